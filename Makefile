@@ -1,0 +1,45 @@
+# Set-up and everyday commands. Each target first installs what a fresh Debian machine lacks,
+# then drives CMake in build/ (build-sanitize/ for the sanitizer build).
+
+BUILD      ?= build
+BUILD_TYPE ?= RelWithDebInfo
+PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
+              fonts-liberation2 xvfb xauth imagemagick
+SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+CTEST_ARGS ?= --output-on-failure -j2
+
+.PHONY: all deps configure build run test test-sanitize clean
+
+all: build
+
+# Installs only what is missing, so repeated runs cost a dpkg query and nothing else.
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+	    dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+	    echo "Installing:" $$missing; \
+	    $(SUDO) apt-get update && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja: | deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+
+configure: $(BUILD)/build.ninja
+
+build: deps configure
+	cmake --build $(BUILD)
+
+run: build
+	./$(BUILD)/ui/tavelin2_P
+
+test: build
+	ctest --test-dir $(BUILD) $(CTEST_ARGS)
+
+# The whole suite, window tests included, under the address and undefined-behaviour sanitizers.
+test-sanitize:
+	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_ARGS=-DTAVELIN_SANITIZE=ON
+
+clean:
+	rm -rf build build-*

@@ -1,0 +1,86 @@
+// Page 3's click: two loops between tick readings, with nothing else on the timed stretch.
+#include "doubleloop.h"
+
+#include <chrono>
+
+#include "errors.h"
+#include "registers.h"
+
+namespace demos {
+
+std::array<Word, maxPasses + 1> x{};
+std::uint32_t StartTick = 0;
+std::uint32_t EndTick = 0;
+
+std::uint32_t tickCount()
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void StartTimer()
+{
+    StartTick = tickCount();
+}
+
+void StopTimer()
+{
+    EndTick = tickCount();
+}
+
+void highLevelLoop(Integer A)
+{
+    // Volatile, so that every store is made in order: nothing merged, vectorised or hoisted.
+    volatile Word *const elements = x.data();
+    highLevelStores(A, [elements](Integer i, Word value) { elements[i] = value; });
+}
+
+void registerLevelLoop(Integer A)
+{
+    if (A >= 2)
+        registers::doubleLoop(x.data(), A);
+}
+
+namespace {
+
+std::string elapsed()
+{
+    return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
+}
+
+// Keeps the busy indicator up for the whole timed stretch, even if something throws.
+class BusyScope
+{
+public:
+    explicit BusyScope(BusyIndicator &busy) : busy_(busy) { busy_.begin(); }
+    ~BusyScope() { busy_.end(); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    BusyIndicator &busy_;
+};
+
+} // namespace
+
+void doubleLoopClick(DoubleLoopPage &page)
+{
+    page.Edit5.setFocus();
+    Integer A = 0;
+    ReadInputField(page.Edit5, A);
+    if (A > maxPasses)
+        throw DemoError("A darf höchstens 50000 sein");
+
+    BusyScope busy(page.busy);
+    StartTimer();
+    highLevelLoop(A);
+    StopTimer();
+    page.Memo10.append(elapsed());
+    StartTimer();
+    registerLevelLoop(A);
+    StopTimer();
+    page.Memo12.append(elapsed());
+}
+
+} // namespace demos

@@ -1,0 +1,49 @@
+// Page 3: the same double loop over an array, timed once as high-level statements and once at
+// register level.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "conversion.h"
+#include "fields.h"
+
+namespace demos {
+
+inline constexpr Integer maxPasses = 50000;
+
+// Written by both loops and never read; it lives as long as the program.
+extern std::array<Word, maxPasses + 1> x;
+
+// Readings of a millisecond counter held in 32 bits, so the difference wraps.
+extern std::uint32_t StartTick;
+extern std::uint32_t EndTick;
+std::uint32_t tickCount();
+void StartTimer();
+void StopTimer();
+
+struct DoubleLoopPage
+{
+    InputField &Edit5;  // A
+    ResultBox &Memo10;  // high-level times
+    ResultBox &Memo12;  // register-level times
+    BusyIndicator &busy; // shown while the loops run
+};
+
+// Throws DemoError("A darf höchstens 50000 sein") before storing anything when A > 50000.
+void doubleLoopClick(DoubleLoopPage &page);
+
+// The high-level double loop's stores, in order: x[i] := i, A times over.
+template <typename Store> void highLevelStores(Integer A, Store store)
+{
+    for (Integer k = 1; k <= A; ++k)
+        for (Integer i = 1; i <= A; ++i)
+            store(i, static_cast<Word>(i));
+}
+
+// The two timed loops. The high-level one stores A * A elements by index (none for A < 1); the
+// register-level one (A - 1)^2 by pointer, none for A < 2, where its counters would never meet A.
+void highLevelLoop(Integer A);
+void registerLevelLoop(Integer A);
+
+} // namespace demos

@@ -1,0 +1,196 @@
+// Page 3: what each loop stores, the lines the click adds, and the limits of A.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "doubleloop.h"
+#include "errors.h"
+#include "fakes.h"
+#include "registers.h"
+
+namespace demos {
+namespace {
+
+using testing::Lines;
+using testing::MemoryBox;
+using testing::MemoryBusy;
+using testing::MemoryField;
+
+// Counts the stores of a loop by filling the array with a marker first and counting what
+// changed, pass by pass: a loop that stores the same value again is seen through its last pass.
+void fill(Word value)
+{
+    std::fill(x.begin(), x.end(), value);
+}
+
+std::size_t changed(Word marker)
+{
+    return std::count_if(x.begin(), x.end(), [marker](Word w) { return w != marker; });
+}
+
+TEST(HighLevelLoop, StoresOneToAAtIndexOneToA)
+{
+    for (Integer A : {1, 2, 3, 17}) {
+        fill(0xFFFF);
+        highLevelLoop(A);
+        EXPECT_EQ(x[0], 0xFFFF) << A;
+        for (Integer i = 1; i <= A; ++i)
+            EXPECT_EQ(x[i], i) << A;
+        EXPECT_EQ(changed(0xFFFF), std::size_t(A)) << A;
+    }
+}
+
+TEST(HighLevelLoop, StoresNothingBelowOne)
+{
+    for (Integer A : {0, -1, -5, -2147483647 - 1}) {
+        fill(0xFFFF);
+        highLevelLoop(A);
+        EXPECT_EQ(changed(0xFFFF), 0u) << A;
+    }
+}
+
+TEST(HighLevelLoop, LargestAReachesTheLastElement)
+{
+    fill(0xFFFF);
+    highLevelLoop(maxPasses);
+    EXPECT_EQ(x[maxPasses], 50000);
+    EXPECT_EQ(x[0], 0xFFFF);
+}
+
+TEST(RegisterLevelLoop, LeavesOneToAMinusOneThenZero)
+{
+    for (Integer A : {2, 3, 4, 100, maxPasses}) {
+        fill(0xFFFF);
+        registerLevelLoop(A);
+        for (Integer j = 0; j <= A - 2; ++j)
+            ASSERT_EQ(x[j], j + 1) << A;
+        EXPECT_EQ(x[A - 1], 0) << "high half of the last store, A = " << A;
+        EXPECT_EQ(changed(0xFFFF), std::size_t(A)) << "nothing past x[A - 1], A = " << A;
+    }
+}
+
+TEST(RegisterLevelLoop, StoresNothingWhenItsCountersCannotMeetA)
+{
+    for (Integer A : {1, 0, -1, -5}) {
+        fill(0xFFFF);
+        registerLevelLoop(A);
+        EXPECT_EQ(changed(0xFFFF), 0u) << A;
+    }
+}
+
+using Stores = std::vector<std::pair<std::uint32_t, std::uint32_t>>; // (element, value)
+
+TEST(StoreSequences, HighLevelStoresATimesA)
+{
+    const auto run = [](Integer A) {
+        Stores stores;
+        highLevelStores(A, [&](Integer i, Word value) { stores.emplace_back(i, value); });
+        return stores;
+    };
+    EXPECT_EQ(run(2), (Stores{{1, 1}, {2, 2}, {1, 1}, {2, 2}}));
+    EXPECT_EQ(run(3).size(), 9u);
+    EXPECT_EQ(run(1), (Stores{{1, 1}}));
+    EXPECT_TRUE(run(0).empty());
+    EXPECT_TRUE(run(-5).empty());
+    EXPECT_EQ(run(300).size(), 90000u);
+}
+
+TEST(StoreSequences, RegisterLevelStoresAMinusOneSquared)
+{
+    const auto run = [](Integer A) {
+        Stores stores;
+        model::doubleLoopStores(A, [&](std::uint32_t e, std::uint32_t v) { stores.emplace_back(e, v); });
+        return stores;
+    };
+    EXPECT_EQ(run(2), (Stores{{0, 1}}));
+    EXPECT_EQ(run(3), (Stores{{0, 1}, {1, 2}, {0, 1}, {1, 2}}));
+    const Stores large = run(300);
+    ASSERT_EQ(large.size(), 299u * 299u);
+    EXPECT_EQ(large[298], (std::pair<std::uint32_t, std::uint32_t>{298, 299}));
+    EXPECT_EQ(large[299], (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
+}
+
+struct DoubleLoopFixture : ::testing::Test
+{
+    MemoryField edit5{"20000"};
+    MemoryBox memo10{{"Zeit =", ""}}, memo12{{"Zeit = ", ""}};
+    MemoryBusy busy;
+    DoubleLoopPage page{edit5, memo10, memo12, busy};
+
+    void click(const std::string &a)
+    {
+        edit5.value = a;
+        doubleLoopClick(page);
+    }
+};
+
+bool isTimeLine(const std::string &line)
+{
+    const std::string prefix = "msec = ";
+    if (!line.starts_with(prefix))
+        return false;
+    const auto number = textToInteger(line.substr(prefix.size()));
+    return number && integerToText(*number) == line.substr(prefix.size()) && *number >= 0;
+}
+
+TEST_F(DoubleLoopFixture, EachClickAddsOneTimeLineToEachBox)
+{
+    for (const char *a : {"2", "300", "1", "0", "-5", "abc"})
+        click(a);
+    ASSERT_EQ(memo10.lines.size(), 8u);
+    ASSERT_EQ(memo12.lines.size(), 8u);
+    EXPECT_EQ((Lines{memo10.lines[0], memo10.lines[1]}), (Lines{"Zeit =", ""}));
+    EXPECT_EQ((Lines{memo12.lines[0], memo12.lines[1]}), (Lines{"Zeit = ", ""}));
+    for (std::size_t i = 2; i < 8; ++i) {
+        EXPECT_TRUE(isTimeLine(memo10.lines[i])) << memo10.lines[i];
+        EXPECT_TRUE(isTimeLine(memo12.lines[i])) << memo12.lines[i];
+    }
+    EXPECT_EQ(edit5.value, "1");
+    EXPECT_EQ(edit5.focusCount, 6);
+    EXPECT_EQ(busy.begins, 6);
+    EXPECT_EQ(busy.depth, 0);
+}
+
+TEST_F(DoubleLoopFixture, ATooLargeStoresNothingAndAddsNoLine)
+{
+    for (const char *a : {"50001", "2147483647"}) {
+        fill(0xFFFF);
+        try {
+            click(a);
+            FAIL() << "expected an error for A = " << a;
+        } catch (const DemoError &error) {
+            EXPECT_STREQ(error.what(), "A darf h\xC3\xB6" "chstens 50000 sein");
+        }
+        EXPECT_EQ(changed(0xFFFF), 0u);
+    }
+    EXPECT_EQ(memo10.lines.size(), 2u);
+    EXPECT_EQ(memo12.lines.size(), 2u);
+    EXPECT_EQ(busy.begins, 0);
+}
+
+TEST_F(DoubleLoopFixture, LargestAFillsBothPatterns)
+{
+    fill(0xFFFF);
+    click("50000");
+    // The register-level loop ran last: 1 to 49999, then the zero of its last store's high half;
+    // x[50000] keeps the high-level loop's value.
+    EXPECT_EQ(x[0], 1);
+    EXPECT_EQ(x[49998], 49999);
+    EXPECT_EQ(x[49999], 0);
+    EXPECT_EQ(x[50000], 50000);
+}
+
+TEST(Ticks, DifferenceWrapsAndIsShownSigned)
+{
+    StartTick = 0xFFFFFFF0u;
+    EndTick = 0x00000010u;
+    EXPECT_EQ(static_cast<Integer>(EndTick - StartTick), 32);
+    StartTimer();
+    StopTimer();
+    EXPECT_LE(static_cast<Integer>(EndTick - StartTick), 1000);
+}
+
+} // namespace
+} // namespace demos

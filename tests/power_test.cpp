@@ -1,0 +1,130 @@
+// Page 4 through in-memory fields and boxes, and the register-level power for every exponent.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "fakes.h"
+#include "power.h"
+
+namespace demos {
+namespace {
+
+using testing::Lines;
+using testing::MemoryBox;
+using testing::MemoryField;
+
+struct PowerFixture : ::testing::Test
+{
+    MemoryField edit6{"2"}, edit7{"4"};
+    MemoryBox memo15, memo16;
+    PowerPage page{edit6, edit7, memo15, memo16};
+
+    void click(const std::string &basis, const std::string &expon)
+    {
+        edit6.value = basis;
+        edit7.value = expon;
+        powerClick(page);
+    }
+};
+
+struct PowerCase
+{
+    const char *name;
+    const char *basis, *expon;
+    const char *highLevel;  // the line added to Memo15
+    Lines registerLevel;    // Memo16 afterwards
+};
+
+struct PowerColumns : PowerFixture, ::testing::WithParamInterface<PowerCase>
+{
+};
+
+TEST_P(PowerColumns, ShowBothSentences)
+{
+    const auto &c = GetParam();
+    click(c.basis, c.expon);
+    EXPECT_EQ(memo15.lines, Lines{c.highLevel});
+    EXPECT_EQ(memo16.lines, c.registerLevel);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PowerColumns,
+    ::testing::Values(
+        PowerCase{"StartValues", "2", "4", "2  hoch  4 =  16", {"2", "4", "2  hoch  4 =  16"}},
+        PowerCase{"SignBit", "2", "31", "2  hoch  31 =  -2147483648",
+                  {"2", "31", "2  hoch  31 =  -2147483648"}},
+        PowerCase{"ShiftedOut", "2", "32", "2  hoch  32 =  0", {"2", "32", "2  hoch  32 =  0"}},
+        PowerCase{"WrapsModulo2To32", "3", "21", "3  hoch  21 =  1870418611",
+                  {"3", "21", "3  hoch  21 =  1870418611"}},
+        PowerCase{"NegativeBase", "-3", "3", "-3  hoch  3 =  -27", {"-3", "3", "-3  hoch  3 =  -27"}},
+        PowerCase{"FirstPower", "5", "1", "5  hoch  1 =  5", {"5", "1", "5  hoch  1 =  5"}},
+        PowerCase{"TextAsTyped", "$10", "2", "$10  hoch  2 =  256", {"16", "2", "$10  hoch  2 =  256"}},
+        PowerCase{"FailedBaseShowsOneComputesZero", "abc", "4", "1  hoch  4 =  0",
+                  {"0", "4", "1  hoch  4 =  0"}},
+        // At 0 or below, `loop` decrements ECX past zero: 2^32 passes for 0, expon mod 2^32
+        // below. Odd bases come back to 1 after 2^32 passes, even ones reach 0; 2^32 - 1
+        // passes give the inverse modulo 2^32.
+        PowerCase{"ZeroExponentTwo", "2", "0", "2  hoch  0 =  1", {"2", "0", "2  hoch  0 =  0"}},
+        PowerCase{"ZeroExponentThree", "3", "0", "3  hoch  0 =  1", {"3", "0", "3  hoch  0 =  1"}},
+        PowerCase{"ZeroExponentMinusThree", "-3", "0", "-3  hoch  0 =  1",
+                  {"-3", "0", "-3  hoch  0 =  1"}},
+        PowerCase{"MinusOneTwo", "2", "-1", "2  hoch  -1 =  1", {"2", "-1", "2  hoch  -1 =  0"}},
+        PowerCase{"MinusOneThree", "3", "-1", "3  hoch  -1 =  1",
+                  {"3", "-1", "3  hoch  -1 =  -1431655765"}},
+        PowerCase{"MinusOneMinusThree", "-3", "-1", "-3  hoch  -1 =  1",
+                  {"-3", "-1", "-3  hoch  -1 =  1431655765"}},
+        PowerCase{"ThirtyTwoThree", "3", "32", "3  hoch  32 =  -501334399",
+                  {"3", "32", "3  hoch  32 =  -501334399"}},
+        PowerCase{"ThirtyTwoMinusThree", "-3", "32", "-3  hoch  32 =  -501334399",
+                  {"-3", "32", "-3  hoch  32 =  -501334399"}},
+        PowerCase{"FailedExponentShowsOne", "3", "zwei", "3  hoch  1 =  1",
+                  {"3", "0", "3  hoch  1 =  1"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PowerFixture, HighLevelLinesAccumulateAndRegisterBoxIsReplaced)
+{
+    click("2", "4");
+    click("3", "3");
+    EXPECT_EQ(memo15.lines, (Lines{"2  hoch  4 =  16", "3  hoch  3 =  27"}));
+    EXPECT_EQ(memo16.lines, (Lines{"3", "3", "3  hoch  3 =  27"}));
+    EXPECT_EQ(edit6.focusCount, 2);
+}
+
+TEST(RegisterLevelPower, WrappedExponentsAreInstant)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (Integer expon : {0, -1, -2, -2147483647 - 1})
+        for (Integer basis : {3, -3, 7, 2, 0, 1, -1, 123456789})
+            registerLevelPower(basis, expon);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+TEST(RegisterLevelPower, WrappedExponentMatchesTheLoopRunTheLongWay)
+{
+    // -1 means 2^32 - 1 passes: x^(2^32 - 1) * x = x^(2^32), which is 1 for odd x.
+    for (Integer basis : {3, -3, 7, 123456789, -1}) {
+        const auto inverse = static_cast<std::uint32_t>(registerLevelPower(basis, -1));
+        EXPECT_EQ(inverse * static_cast<std::uint32_t>(basis), 1u) << basis;
+        EXPECT_EQ(registerLevelPower(basis, 0), 1) << basis;
+    }
+    // A negative exponent e runs 2^32 + e passes: x^(2^32 + e) = x^e for odd x as the
+    // group's order divides 2^32; check e = -5 against five passes of the inverse.
+    const auto inverse3 = static_cast<std::uint32_t>(registerLevelPower(3, -1));
+    const std::uint32_t fifth = inverse3 * inverse3 * inverse3 * inverse3 * inverse3;
+    EXPECT_EQ(static_cast<std::uint32_t>(registerLevelPower(3, -5)), fifth);
+}
+
+TEST(RegisterLevelPower, PositiveExponentsMultiplyExponTimes)
+{
+    for (Integer basis : {-7, -3, -1, 0, 1, 2, 3, 10, 65537, 2147483647}) {
+        std::uint32_t expected = 1;
+        for (Integer expon = 1; expon <= 64; ++expon) {
+            expected *= static_cast<std::uint32_t>(basis);
+            EXPECT_EQ(registerLevelPower(basis, expon), static_cast<Integer>(expected))
+                << basis << "^" << expon;
+        }
+    }
+}
+
+} // namespace
+} // namespace demos

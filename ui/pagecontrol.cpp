@@ -1,0 +1,261 @@
+// Tabbed page container whose tabs wrap onto further rows instead of scrolling or eliding.
+#include "pagecontrol.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QTabBar>
+
+namespace {
+// Room around a caption; the captions bring their own padding as spaces.
+constexpr int tabPadding = 12;
+// A row is never lower than this, so small fonts still give a comfortable click target.
+constexpr int minimumRowHeight = 24;
+// Gap between the page and the frame on the left, right and bottom.
+constexpr int pageMargin = 4;
+// Some styles round or join a tab's edges depending on where it sits among its neighbours.
+QStyleOptionTab::TabPosition positionInRow(const QList<int> &row, int at)
+{
+    if (row.size() == 1)
+        return QStyleOptionTab::OnlyOneTab;
+    if (at == 0)
+        return QStyleOptionTab::Beginning;
+    return at + 1 == row.size() ? QStyleOptionTab::End : QStyleOptionTab::Middle;
+}
+
+QStyleOptionTab::SelectedPosition selectedNeighbour(const QList<int> &row, int at, int current)
+{
+    if (at > 0 && row[at - 1] == current)
+        return QStyleOptionTab::PreviousIsSelected;
+    if (at + 1 < row.size() && row[at + 1] == current)
+        return QStyleOptionTab::NextIsSelected;
+    return QStyleOptionTab::NotAdjacent;
+}
+} // namespace
+
+PageControl::PageControl(QWidget *parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+void PageControl::addPage(QWidget *page)
+{
+    page->setParent(this);
+    page->installEventFilter(this);
+    m_pages.append(page);
+    if (m_current < 0) {
+        m_current = 0;
+        page->show();
+    } else {
+        page->hide();
+    }
+    relayout();
+}
+
+int PageControl::count() const
+{
+    return m_pages.size();
+}
+
+QWidget *PageControl::page(int index) const
+{
+    return m_pages.value(index);
+}
+
+int PageControl::currentIndex() const
+{
+    return m_current;
+}
+
+void PageControl::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= m_pages.size() || index == m_current)
+        return;
+    m_pages[m_current]->hide();
+    m_current = index;
+    m_pages[m_current]->show();
+    relayout();
+    emit currentChanged(index);
+}
+
+int PageControl::tabRowCount() const
+{
+    return m_rows.size();
+}
+
+QRect PageControl::tabRect(int index) const
+{
+    return m_tabRects.value(index);
+}
+
+bool PageControl::eventFilter(QObject *watched, QEvent *event)
+{
+    // uic may set a page's title only after the page has been added.
+    if (event->type() == QEvent::WindowTitleChange && m_pages.contains(watched))
+        relayout();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PageControl::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        relayout();
+    QWidget::changeEvent(event);
+}
+
+void PageControl::resizeEvent(QResizeEvent *event)
+{
+    relayout();
+    QWidget::resizeEvent(event);
+}
+
+void PageControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawFrame(painter);
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (i != m_current)
+            drawTab(painter, i);
+    }
+    // Drawn last so that its raised shape overlaps its neighbours.
+    if (m_current >= 0)
+        drawTab(painter, m_current);
+}
+
+void PageControl::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    for (int i = 0; i < m_tabRects.size(); ++i) {
+        if (m_tabRects[i].contains(event->position().toPoint())) {
+            setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+void PageControl::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Left && m_current > 0)
+        setCurrentIndex(m_current - 1);
+    else if (event->key() == Qt::Key_Right && m_current + 1 < m_pages.size())
+        setCurrentIndex(m_current + 1);
+    else
+        QWidget::keyPressEvent(event);
+}
+
+int PageControl::rowHeight() const
+{
+    return qMax(minimumRowHeight, fontMetrics().height() + 10);
+}
+
+int PageControl::tabWidth(int index) const
+{
+    // horizontalAdvance counts the leading and trailing spaces the captions are padded with.
+    return fontMetrics().horizontalAdvance(m_pages[index]->windowTitle()) + tabPadding;
+}
+
+int PageControl::rowOf(int index) const
+{
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (m_rows[row].contains(index))
+            return row;
+    }
+    return -1;
+}
+
+QList<QList<int>> PageControl::wrapIntoRows() const
+{
+    QList<QList<int>> rows;
+    int x = width();
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const int w = tabWidth(i);
+        if (rows.isEmpty() || x + w > width()) {
+            rows.append(QList<int>());
+            x = 0;
+        }
+        rows.last().append(i);
+        x += w;
+    }
+    return rows;
+}
+
+void PageControl::relayout()
+{
+    m_rows = wrapIntoRows();
+    // As in the native multi-line tab control, the current tab's row always sits on the page.
+    const int currentRow = rowOf(m_current);
+    if (currentRow >= 0)
+        m_rows.move(currentRow, m_rows.size() - 1);
+    placeTabs();
+    for (QWidget *page : std::as_const(m_pages))
+        page->setGeometry(pageArea());
+    update();
+}
+
+void PageControl::placeTabs()
+{
+    m_tabRects = QList<QRect>(m_pages.size());
+    const int h = rowHeight();
+    for (int row = 0; row < m_rows.size(); ++row) {
+        int x = 0;
+        for (int index : std::as_const(m_rows[row])) {
+            m_tabRects[index] = QRect(x, row * h, tabWidth(index), h);
+            x += m_tabRects[index].width();
+        }
+    }
+}
+
+QRect PageControl::pageArea() const
+{
+    const int top = m_rows.size() * rowHeight();
+    return QRect(pageMargin, top, width() - 2 * pageMargin, height() - top - pageMargin);
+}
+
+QRect PageControl::frameRect() const
+{
+    // The frame's top edge runs under the bottom of the last tab row, so the current tab joins it.
+    const int overlap = style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, this);
+    const int top = m_rows.size() * rowHeight() - overlap;
+    return QRect(0, top, width(), height() - top);
+}
+
+QStyleOptionTab PageControl::tabOption(int index) const
+{
+    QStyleOptionTab option;
+    option.initFrom(this);
+    option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    if (index == m_current)
+        option.state |= QStyle::State_Selected;
+    if (index == m_current && hasFocus())
+        option.state |= QStyle::State_HasFocus;
+    option.rect = m_tabRects[index];
+    option.text = m_pages[index]->windowTitle();
+    option.shape = QTabBar::RoundedNorth;
+    option.row = rowOf(index);
+    const QList<int> &row = m_rows[option.row];
+    option.position = positionInRow(row, row.indexOf(index));
+    option.selectedPosition = selectedNeighbour(row, row.indexOf(index), m_current);
+    return option;
+}
+
+void PageControl::drawFrame(QPainter &painter) const
+{
+    QStyleOptionTabWidgetFrame option;
+    option.initFrom(this);
+    option.rect = frameRect();
+    option.shape = QTabBar::RoundedNorth;
+    option.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    option.tabBarRect = QRect(0, 0, width(), frameRect().top());
+    if (m_current >= 0)
+        option.selectedTabRect = m_tabRects[m_current];
+    style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
+}
+
+void PageControl::drawTab(QPainter &painter, int index) const
+{
+    const QStyleOptionTab option = tabOption(index);
+    style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+}

@@ -1,0 +1,52 @@
+// Tabbed page container whose tabs wrap onto further rows instead of scrolling or eliding.
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QStyleOptionTab>
+#include <QWidget>
+
+class PageControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PageControl(QWidget *parent = nullptr);
+
+    void addPage(QWidget *page);
+    int count() const;
+    QWidget *page(int index) const;
+    int currentIndex() const;
+    void setCurrentIndex(int index);
+    int tabRowCount() const;
+    QRect tabRect(int index) const;
+
+signals:
+    void currentChanged(int index);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    int rowHeight() const;
+    int tabWidth(int index) const;
+    int rowOf(int index) const;
+    QList<QList<int>> wrapIntoRows() const;
+    void relayout();
+    void placeTabs();
+    QRect pageArea() const;
+    QRect frameRect() const;
+    QStyleOptionTab tabOption(int index) const;
+    void drawFrame(QPainter &painter) const;
+    void drawTab(QPainter &painter, int index) const;
+
+    QList<QWidget *> m_pages;
+    QList<QList<int>> m_rows; // tab indexes per row, top row first
+    QList<QRect> m_tabRects;
+    int m_current = -1;
+};
