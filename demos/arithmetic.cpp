@@ -6,7 +6,8 @@
 #include "errors.h"
 #include "registers.h"
 
-namespace demos {
+namespace demos
+{
 
 void arithmeticClick(ArithmeticPage &page)
 {

@@ -3,10 +3,10 @@
 
 #include "fields.h"
 
-namespace demos {
-
-struct ArithmeticPage
+namespace demos
 {
+
+struct ArithmeticPage {
     InputField &Edit1; // A
     InputField &Edit2; // B
     ResultBox &Memo2;  // high-level results, never cleared

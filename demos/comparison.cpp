@@ -4,7 +4,8 @@
 #include "conversion.h"
 #include "registers.h"
 
-namespace demos {
+namespace demos
+{
 
 void comparisonClick(ComparisonPage &page)
 {

@@ -3,10 +3,10 @@
 
 #include "fields.h"
 
-namespace demos {
-
-struct ComparisonPage
+namespace demos
 {
+
+struct ComparisonPage {
     InputField &Edit3; // A
     InputField &Edit4; // B
     ResultBox &Memo6;  // high-level result lines

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
 constexpr std::uint64_t decimalLimit = 2147483648u; // |minimum Integer|
 constexpr std::uint64_t hexLimit = 0xFFFFFFFFu;

@@ -8,7 +8,8 @@
 
 #include "fields.h"
 
-namespace demos {
+namespace demos
+{
 
 using Word = std::uint16_t;   // a 16-bit register's worth, unsigned
 using Integer = std::int32_t; // a 32-bit signed variable

@@ -6,7 +6,8 @@
 #include "errors.h"
 #include "registers.h"
 
-namespace demos {
+namespace demos
+{
 
 std::array<Word, maxPasses + 1> x{};
 std::uint32_t StartTick = 0;
@@ -42,7 +43,8 @@ void registerLevelLoop(Integer A)
         registers::doubleLoop(x.data(), A);
 }
 
-namespace {
+namespace
+{
 
 std::string elapsed()
 {

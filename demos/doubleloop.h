@@ -8,7 +8,8 @@
 #include "conversion.h"
 #include "fields.h"
 
-namespace demos {
+namespace demos
+{
 
 inline constexpr Integer maxPasses = 50000;
 
@@ -22,11 +23,10 @@ std::uint32_t tickCount();
 void StartTimer();
 void StopTimer();
 
-struct DoubleLoopPage
-{
-    InputField &Edit5;  // A
-    ResultBox &Memo10;  // high-level times
-    ResultBox &Memo12;  // register-level times
+struct DoubleLoopPage {
+    InputField &Edit5;   // A
+    ResultBox &Memo10;   // high-level times
+    ResultBox &Memo12;   // register-level times
     BusyIndicator &busy; // shown while the loops run
 };
 

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-namespace demos {
+namespace demos
+{
 
 class DemoError : public std::runtime_error
 {

@@ -1,10 +1,12 @@
 // The few window operations the demonstrations need: a field to read and reset, a box to append
-// to and clear, and a busy indicator for the long loops. The window and the tests both provide them.
+// to and clear, and a busy indicator for the long loops. The window and the tests both provide
+// them.
 #pragma once
 
 #include <string>
 
-namespace demos {
+namespace demos
+{
 
 class InputField
 {

@@ -3,8 +3,10 @@
 
 #include "registers.h"
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
 // basis^count modulo 2^32, by square-and-multiply.
 std::uint32_t wrappedPower(std::uint32_t basis, std::uint64_t count)

@@ -4,10 +4,10 @@
 #include "conversion.h"
 #include "fields.h"
 
-namespace demos {
-
-struct PowerPage
+namespace demos
 {
+
+struct PowerPage {
     InputField &Edit6; // basis
     InputField &Edit7; // expon
     ResultBox &Memo15; // high-level sentences, never cleared

@@ -12,16 +12,17 @@
 #define TAVELIN_HAVE_NATIVE 0
 #endif
 
-namespace demos {
-
-struct ArithmeticRegisters
+namespace demos
 {
+
+struct ArithmeticRegisters {
     Word x1, x2, x3, x4, x5;
     bool operator==(const ArithmeticRegisters &) const = default;
 };
 
 // The exact model: plain C++ on variables named after the registers.
-namespace model {
+namespace model
+{
 
 // The register-level double loop's stores, in order: store(element, value) stands for the 32-bit
 // store of value at EDI, which points at that element. Needs 2 <= A; see doubleLoop.
@@ -48,7 +49,8 @@ Integer power(Integer basis, Integer expon);    // expon >= 1: the body runs exp
 
 #if TAVELIN_HAVE_NATIVE
 // The same sequences as x86 instructions, with the same preconditions.
-namespace native {
+namespace native
+{
 ArithmeticRegisters arithmetic(Word A, Word B);
 Word comparison(Word A, Word B);
 void doubleLoop(Word *x, Integer A);

@@ -2,7 +2,8 @@
 // each statement one instruction of the listing.
 #include "registers.h"
 
-namespace demos::model {
+namespace demos::model
+{
 
 ArithmeticRegisters arithmetic(Word A, Word B)
 {

@@ -12,7 +12,8 @@
 #define TAVELIN_LOOP_ECX "loop"
 #endif
 
-namespace demos::native {
+namespace demos::native
+{
 
 ArithmeticRegisters arithmetic(Word A, Word B)
 {

@@ -4,15 +4,16 @@
 #include "comparison.h"
 #include "fakes.h"
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
 using testing::Lines;
 using testing::MemoryBox;
 using testing::MemoryField;
 
-struct ComparisonFixture : ::testing::Test
-{
+struct ComparisonFixture : ::testing::Test {
     MemoryField edit3, edit4;
     MemoryBox memo6, memo8;
     ComparisonPage page{edit3, edit4, memo6, memo8};
@@ -25,15 +26,13 @@ struct ComparisonFixture : ::testing::Test
     }
 };
 
-struct ComparisonCase
-{
+struct ComparisonCase {
     const char *name;
     const char *a, *b;
     const char *highLevel, *registerLevel;
 };
 
-struct ComparisonColumns : ComparisonFixture, ::testing::WithParamInterface<ComparisonCase>
-{
+struct ComparisonColumns : ComparisonFixture, ::testing::WithParamInterface<ComparisonCase> {
 };
 
 TEST_P(ComparisonColumns, AppendOneLineEach)
@@ -46,18 +45,16 @@ TEST_P(ComparisonColumns, AppendOneLineEach)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComparisonColumns,
-    ::testing::Values(ComparisonCase{"Greater", "8", "5", "X1 = 1", "X1 = 1"},
-                      ComparisonCase{"Less", "5", "8", "X1 = 2", "X1 = 2"},
-                      ComparisonCase{"Equal", "7", "7", "X1 = 2", "X1 = 2"},
-                      ComparisonCase{"LargeAIsNegativeInARegister", "40000", "5", "X1 = 1",
-                                     "X1 = 2"},
-                      ComparisonCase{"LargeBIsNegativeInARegister", "5", "40000", "X1 = 2",
-                                     "X1 = 1"},
-                      ComparisonCase{"TypedNegative", "-3", "5", "X1 = 1", "X1 = 2"},
-                      ComparisonCase{"SignBoundary", "32768", "32767", "X1 = 1", "X1 = 2"},
-                      ComparisonCase{"BothNegativeInARegister", "65535", "32768", "X1 = 1",
-                                     "X1 = 1"},
-                      ComparisonCase{"WordWrapsToZero", "65536", "0", "X1 = 2", "X1 = 2"}),
+    ::testing::Values(
+        ComparisonCase{"Greater", "8", "5", "X1 = 1", "X1 = 1"},
+        ComparisonCase{"Less", "5", "8", "X1 = 2", "X1 = 2"},
+        ComparisonCase{"Equal", "7", "7", "X1 = 2", "X1 = 2"},
+        ComparisonCase{"LargeAIsNegativeInARegister", "40000", "5", "X1 = 1", "X1 = 2"},
+        ComparisonCase{"LargeBIsNegativeInARegister", "5", "40000", "X1 = 2", "X1 = 1"},
+        ComparisonCase{"TypedNegative", "-3", "5", "X1 = 1", "X1 = 2"},
+        ComparisonCase{"SignBoundary", "32768", "32767", "X1 = 1", "X1 = 2"},
+        ComparisonCase{"BothNegativeInARegister", "65535", "32768", "X1 = 1", "X1 = 1"},
+        ComparisonCase{"WordWrapsToZero", "65536", "0", "X1 = 2", "X1 = 2"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ComparisonFixture, EmptyFieldsAreResetAndCompareZeroWithZero)

@@ -7,13 +7,14 @@
 #include "errors.h"
 #include "fakes.h"
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
 using testing::MemoryField;
 
-struct ConversionCase
-{
+struct ConversionCase {
     const char *name;
     std::string text;
     std::optional<Integer> expected;
@@ -36,17 +37,21 @@ INSTANTIATE_TEST_SUITE_P(
         // decimal, signs and blanks
         ConversionCase{"Plain", "12", 12}, ConversionCase{"LeadingSpace", " 12", 12},
         ConversionCase{"ManyLeadingSpaces", "     12", 12},
-        ConversionCase{"TrailingSpace", "12 ", fails},
-        ConversionCase{"LeadingTab", "\t12", fails}, ConversionCase{"Plus", "+7", 7},
-        ConversionCase{"Minus", "-7", -7}, ConversionCase{"MinusZero", "-0", 0},
-        ConversionCase{"Zero", "0", 0}, ConversionCase{"DoubleZero", "00", 0},
+        ConversionCase{"TrailingSpace", "12 ", fails}, ConversionCase{"LeadingTab", "\t12", fails},
+        ConversionCase{"Plus", "+7", 7}, ConversionCase{"Minus", "-7", -7},
+        ConversionCase{"MinusZero", "-0", 0}, ConversionCase{"Zero", "0", 0},
+        ConversionCase{"DoubleZero", "00", 0},
         ConversionCase{"LeadingZeros", "000000000000000000042", 42},
         ConversionCase{"SignThenSpace", "- 5", fails}, ConversionCase{"TwoSigns", "+-5", fails},
         ConversionCase{"SignAlone", "-", fails}, ConversionCase{"PlusAlone", "+", fails},
         ConversionCase{"Empty", "", fails}, ConversionCase{"OnlySpaces", "   ", fails},
         ConversionCase{"Letters", "abc", fails}, ConversionCase{"DigitsThenLetter", "12a", fails},
         ConversionCase{"InnerSpace", "1 2", fails}, ConversionCase{"DecimalPoint", "1.5", fails},
-        ConversionCase{"EmbeddedNul", std::string("1\0" "2", 3), fails},
+        ConversionCase{"EmbeddedNul",
+                       std::string("1\0"
+                                   "2",
+                                   3),
+                       fails},
         ConversionCase{"NonAscii", "1\xC3\xA4", fails},
         // decimal range
         ConversionCase{"Maximum", "2147483647", 2147483647},
@@ -66,10 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"HexTooLarge", "$100000000", fails},
         ConversionCase{"MinusBeforeHex", "-$1F", fails},
         ConversionCase{"PlusBeforeHex", "+$1F", fails},
-        ConversionCase{"SignAfterPrefix", "$-1", fails},
-        ConversionCase{"DollarAlone", "$", fails}, ConversionCase{"XAlone", "x", fails},
-        ConversionCase{"ZeroXAlone", "0x", fails}, ConversionCase{"DoublePrefix", "0x0x1", fails},
-        ConversionCase{"HexBadDigit", "$1G", fails},
+        ConversionCase{"SignAfterPrefix", "$-1", fails}, ConversionCase{"DollarAlone", "$", fails},
+        ConversionCase{"XAlone", "x", fails}, ConversionCase{"ZeroXAlone", "0x", fails},
+        ConversionCase{"DoublePrefix", "0x0x1", fails}, ConversionCase{"HexBadDigit", "$1G", fails},
         ConversionCase{"HexTrailingSpace", "$1F ", fails},
         ConversionCase{"HexDigitsWithoutPrefix", "1F", fails},
         ConversionCase{"HexSpaceAfterPrefix", "$ 1", fails}),
@@ -90,8 +94,7 @@ TEST(IntegerToText, RoundTripsThroughTextToInteger)
         EXPECT_EQ(textToInteger(integerToText(value)), value);
 }
 
-struct ReadCase
-{
+struct ReadCase {
     const char *name;
     std::string text;
     Word word;              // what a Word variable receives
@@ -150,8 +153,7 @@ TEST(ReadInputField, FailureKeepsTheVariable)
 
 TEST(ReadInputField, ErrorWhileReadingResetsTheField)
 {
-    struct BrokenField : MemoryField
-    {
+    struct BrokenField : MemoryField {
         std::string text() const override { throw std::runtime_error("gone"); }
     } field;
     Word variable = 0;

@@ -10,8 +10,10 @@
 #include "fakes.h"
 #include "registers.h"
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
 using testing::Lines;
 using testing::MemoryBox;
@@ -101,7 +103,8 @@ TEST(StoreSequences, RegisterLevelStoresAMinusOneSquared)
 {
     const auto run = [](Integer A) {
         Stores stores;
-        model::doubleLoopStores(A, [&](std::uint32_t e, std::uint32_t v) { stores.emplace_back(e, v); });
+        model::doubleLoopStores(
+            A, [&](std::uint32_t e, std::uint32_t v) { stores.emplace_back(e, v); });
         return stores;
     };
     EXPECT_EQ(run(2), (Stores{{0, 1}}));
@@ -112,8 +115,7 @@ TEST(StoreSequences, RegisterLevelStoresAMinusOneSquared)
     EXPECT_EQ(large[299], (std::pair<std::uint32_t, std::uint32_t>{0, 1}));
 }
 
-struct DoubleLoopFixture : ::testing::Test
-{
+struct DoubleLoopFixture : ::testing::Test {
     MemoryField edit5{"20000"};
     MemoryBox memo10{{"Zeit =", ""}}, memo12{{"Zeit = ", ""}};
     MemoryBusy busy;
@@ -161,7 +163,8 @@ TEST_F(DoubleLoopFixture, ATooLargeStoresNothingAndAddsNoLine)
             click(a);
             FAIL() << "expected an error for A = " << a;
         } catch (const DemoError &error) {
-            EXPECT_STREQ(error.what(), "A darf h\xC3\xB6" "chstens 50000 sein");
+            EXPECT_STREQ(error.what(), "A darf h\xC3\xB6"
+                                       "chstens 50000 sein");
         }
         EXPECT_EQ(changed(0xFFFF), 0u);
     }

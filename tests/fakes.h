@@ -6,7 +6,8 @@
 
 #include "fields.h"
 
-namespace demos::testing {
+namespace demos::testing
+{
 
 class MemoryField : public InputField
 {

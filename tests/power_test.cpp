@@ -6,15 +6,16 @@
 #include "fakes.h"
 #include "power.h"
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
 using testing::Lines;
 using testing::MemoryBox;
 using testing::MemoryField;
 
-struct PowerFixture : ::testing::Test
-{
+struct PowerFixture : ::testing::Test {
     MemoryField edit6{"2"}, edit7{"4"};
     MemoryBox memo15, memo16;
     PowerPage page{edit6, edit7, memo15, memo16};
@@ -27,16 +28,14 @@ struct PowerFixture : ::testing::Test
     }
 };
 
-struct PowerCase
-{
+struct PowerCase {
     const char *name;
     const char *basis, *expon;
-    const char *highLevel;  // the line added to Memo15
-    Lines registerLevel;    // Memo16 afterwards
+    const char *highLevel; // the line added to Memo15
+    Lines registerLevel;   // Memo16 afterwards
 };
 
-struct PowerColumns : PowerFixture, ::testing::WithParamInterface<PowerCase>
-{
+struct PowerColumns : PowerFixture, ::testing::WithParamInterface<PowerCase> {
 };
 
 TEST_P(PowerColumns, ShowBothSentences)
@@ -51,33 +50,62 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PowerColumns,
     ::testing::Values(
         PowerCase{"StartValues", "2", "4", "2  hoch  4 =  16", {"2", "4", "2  hoch  4 =  16"}},
-        PowerCase{"SignBit", "2", "31", "2  hoch  31 =  -2147483648",
+        PowerCase{"SignBit",
+                  "2",
+                  "31",
+                  "2  hoch  31 =  -2147483648",
                   {"2", "31", "2  hoch  31 =  -2147483648"}},
         PowerCase{"ShiftedOut", "2", "32", "2  hoch  32 =  0", {"2", "32", "2  hoch  32 =  0"}},
-        PowerCase{"WrapsModulo2To32", "3", "21", "3  hoch  21 =  1870418611",
+        PowerCase{"WrapsModulo2To32",
+                  "3",
+                  "21",
+                  "3  hoch  21 =  1870418611",
                   {"3", "21", "3  hoch  21 =  1870418611"}},
-        PowerCase{"NegativeBase", "-3", "3", "-3  hoch  3 =  -27", {"-3", "3", "-3  hoch  3 =  -27"}},
+        PowerCase{
+            "NegativeBase", "-3", "3", "-3  hoch  3 =  -27", {"-3", "3", "-3  hoch  3 =  -27"}},
         PowerCase{"FirstPower", "5", "1", "5  hoch  1 =  5", {"5", "1", "5  hoch  1 =  5"}},
-        PowerCase{"TextAsTyped", "$10", "2", "$10  hoch  2 =  256", {"16", "2", "$10  hoch  2 =  256"}},
-        PowerCase{"FailedBaseShowsOneComputesZero", "abc", "4", "1  hoch  4 =  0",
+        PowerCase{
+            "TextAsTyped", "$10", "2", "$10  hoch  2 =  256", {"16", "2", "$10  hoch  2 =  256"}},
+        PowerCase{"FailedBaseShowsOneComputesZero",
+                  "abc",
+                  "4",
+                  "1  hoch  4 =  0",
                   {"0", "4", "1  hoch  4 =  0"}},
         // At 0 or below, `loop` decrements ECX past zero: 2^32 passes for 0, expon mod 2^32
         // below. Odd bases come back to 1 after 2^32 passes, even ones reach 0; 2^32 - 1
         // passes give the inverse modulo 2^32.
         PowerCase{"ZeroExponentTwo", "2", "0", "2  hoch  0 =  1", {"2", "0", "2  hoch  0 =  0"}},
         PowerCase{"ZeroExponentThree", "3", "0", "3  hoch  0 =  1", {"3", "0", "3  hoch  0 =  1"}},
-        PowerCase{"ZeroExponentMinusThree", "-3", "0", "-3  hoch  0 =  1",
+        PowerCase{"ZeroExponentMinusThree",
+                  "-3",
+                  "0",
+                  "-3  hoch  0 =  1",
                   {"-3", "0", "-3  hoch  0 =  1"}},
         PowerCase{"MinusOneTwo", "2", "-1", "2  hoch  -1 =  1", {"2", "-1", "2  hoch  -1 =  0"}},
-        PowerCase{"MinusOneThree", "3", "-1", "3  hoch  -1 =  1",
+        PowerCase{"MinusOneThree",
+                  "3",
+                  "-1",
+                  "3  hoch  -1 =  1",
                   {"3", "-1", "3  hoch  -1 =  -1431655765"}},
-        PowerCase{"MinusOneMinusThree", "-3", "-1", "-3  hoch  -1 =  1",
+        PowerCase{"MinusOneMinusThree",
+                  "-3",
+                  "-1",
+                  "-3  hoch  -1 =  1",
                   {"-3", "-1", "-3  hoch  -1 =  1431655765"}},
-        PowerCase{"ThirtyTwoThree", "3", "32", "3  hoch  32 =  -501334399",
+        PowerCase{"ThirtyTwoThree",
+                  "3",
+                  "32",
+                  "3  hoch  32 =  -501334399",
                   {"3", "32", "3  hoch  32 =  -501334399"}},
-        PowerCase{"ThirtyTwoMinusThree", "-3", "32", "-3  hoch  32 =  -501334399",
+        PowerCase{"ThirtyTwoMinusThree",
+                  "-3",
+                  "32",
+                  "-3  hoch  32 =  -501334399",
                   {"-3", "32", "-3  hoch  32 =  -501334399"}},
-        PowerCase{"FailedExponentShowsOne", "3", "zwei", "3  hoch  1 =  1",
+        PowerCase{"FailedExponentShowsOne",
+                  "3",
+                  "zwei",
+                  "3  hoch  1 =  1",
                   {"3", "0", "3  hoch  1 =  1"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -8,10 +8,13 @@
 
 #if TAVELIN_HAVE_NATIVE
 
-namespace demos {
-namespace {
+namespace demos
+{
+namespace
+{
 
-constexpr Word edgeWords[] = {0, 1, 2, 255, 256, 257, 300, 32767, 32768, 32769, 40000, 65534, 65535};
+constexpr Word edgeWords[] = {0,     1,     2,     255,   256,   257,  300,
+                              32767, 32768, 32769, 40000, 65534, 65535};
 
 TEST(NativeAgainstModel, ArithmeticOnEdgesAndAMillionSeededPairs)
 {

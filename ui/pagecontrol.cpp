@@ -8,13 +8,13 @@
 #include <QStyle>
 #include <QTabBar>
 
-namespace {
-// Room around a caption; the captions bring their own padding as spaces.
-constexpr int tabPadding = 12;
+namespace
+{
 // A row is never lower than this, so small fonts still give a comfortable click target.
 constexpr int minimumRowHeight = 24;
 // Gap between the page and the frame on the left, right and bottom.
 constexpr int pageMargin = 4;
+
 // Some styles round or join a tab's edges depending on where it sits among its neighbours.
 QStyleOptionTab::TabPosition positionInRow(const QList<int> &row, int at)
 {
@@ -115,6 +115,8 @@ void PageControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawFrame(painter);
+    // Like a QTabBar's own bounds: some styles paint a selected tab's base beyond its rectangle.
+    painter.setClipRect(0, 0, width(), m_rows.size() * rowHeight());
     for (int i = 0; i < m_pages.size(); ++i) {
         if (i != m_current)
             drawTab(painter, i);
@@ -126,14 +128,11 @@ void PageControl::paintEvent(QPaintEvent *)
 
 void PageControl::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
-    for (int i = 0; i < m_tabRects.size(); ++i) {
-        if (m_tabRects[i].contains(event->position().toPoint())) {
-            setCurrentIndex(i);
-            return;
-        }
-    }
+    const int index = tabAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && index >= 0)
+        setCurrentIndex(index);
+    else
+        QWidget::mousePressEvent(event);
 }
 
 void PageControl::keyPressEvent(QKeyEvent *event)
@@ -153,8 +152,19 @@ int PageControl::rowHeight() const
 
 int PageControl::tabWidth(int index) const
 {
-    // horizontalAdvance counts the leading and trailing spaces the captions are padded with.
-    return fontMetrics().horizontalAdvance(m_pages[index]->windowTitle()) + tabPadding;
+    // horizontalAdvance counts the leading and trailing spaces the captions are padded with; the
+    // style's own padding keeps it from clipping the caption, as it does in a QTabBar.
+    const int padding = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, this);
+    return fontMetrics().horizontalAdvance(m_pages[index]->windowTitle()) + padding;
+}
+
+int PageControl::tabAt(const QPoint &pos) const
+{
+    for (int i = 0; i < m_tabRects.size(); ++i) {
+        if (m_tabRects[i].contains(pos))
+            return i;
+    }
+    return -1;
 }
 
 int PageControl::rowOf(int index) const
@@ -169,7 +179,7 @@ int PageControl::rowOf(int index) const
 QList<QList<int>> PageControl::wrapIntoRows() const
 {
     QList<QList<int>> rows;
-    int x = width();
+    int x = 0;
     for (int i = 0; i < m_pages.size(); ++i) {
         const int w = tabWidth(i);
         if (rows.isEmpty() || x + w > width()) {
@@ -184,6 +194,9 @@ QList<QList<int>> PageControl::wrapIntoRows() const
 
 void PageControl::relayout()
 {
+    // The font may come from a style sheet, which only applies once the widget is polished;
+    // polishing now keeps the geometry right before the window is first shown.
+    ensurePolished();
     m_rows = wrapIntoRows();
     // As in the native multi-line tab control, the current tab's row always sits on the page.
     const int currentRow = rowOf(m_current);

@@ -35,6 +35,7 @@ protected:
 private:
     int rowHeight() const;
     int tabWidth(int index) const;
+    int tabAt(const QPoint &pos) const;
     int rowOf(int index) const;
     QList<QList<int>> wrapIntoRows() const;
     void relayout();
