@@ -80,6 +80,7 @@ private slots:
     void tabOrderFollowsThePageTables();
     void pageControlKeepsItsSizeAndRelativeCentre();
     void pageControlShowsOneTabRowOfFourPages();
+    void pageControlWrapsTabsThatDoNotFit();
     void page1ClickShowsBothColumns();
     void page1DivisionByZeroShowsTheErrorBox();
     void page2ClickShowsBothComparisons();
@@ -309,6 +310,40 @@ void TForm1Test::pageControlShowsOneTabRowOfFourPages()
     QTest::mouseClick(pages, Qt::LeftButton, {}, pages->tabRect(2).center());
     QCOMPARE(pages->currentIndex(), 2);
     QCOMPARE(changed.size(), 1);
+}
+
+void TForm1Test::pageControlWrapsTabsThatDoNotFit()
+{
+    PageControl pages;
+    QFont font("Liberation Sans");
+    font.setPixelSize(10);
+    pages.setFont(font); // the window's font: the four tabs are 175, 199, 147 and 141 wide
+    pages.resize(300, 200);
+    const QStringList captions = {"        plus, minus, mal, geteilt         ",
+                                  "      Vergleich von 2 Integer-Zahlen        ",
+                                  "     eine Doppel-Schleife      ",
+                                  "       Potenzrechnung         "};
+    for (const QString &caption : captions) {
+        auto *page = new QWidget;
+        page->setWindowTitle(caption);
+        pages.addPage(page);
+    }
+    pages.show();
+    QCOMPARE(pages.tabRowCount(), 3);
+    for (int i = 0; i < 4; ++i) {
+        const QRect tab = pages.tabRect(i);
+        QVERIFY(tab.left() >= 0 && tab.right() < 300);
+        QVERIFY2(tab.width() > pages.fontMetrics().horizontalAdvance(captions[i]), "elided");
+    }
+    // The current tab's row sits on the page, below the others; picking a tab on another row
+    // brings that row down.
+    QCOMPARE(pages.tabRect(0).bottom(), pages.page(0)->geometry().top() - 1);
+    pages.setCurrentIndex(3);
+    QCOMPARE(pages.tabRect(3).bottom(), pages.page(3)->geometry().top() - 1);
+    QVERIFY(pages.tabRect(0).bottom() < pages.tabRect(3).top());
+    pages.resize(900, 200);
+    QCOMPARE(pages.tabRowCount(), 1);
+    QCOMPARE(pages.page(3)->geometry().top(), pages.tabRect(3).bottom() + 1);
 }
 
 void TForm1Test::page1ClickShowsBothColumns()
