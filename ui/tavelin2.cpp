@@ -10,6 +10,7 @@
 #include "errorbox.h"
 #include "keepcentred.h"
 #include "power.h"
+#include "teachinglayer.h"
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
 
@@ -53,6 +54,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     pages_ = std::make_unique<Pages>(*ui);
     move(property("layoutPosition").toPoint());
     new KeepCentred(ui->PageControl1, size());
+    new TeachingLayer(this); // first, so that it sees the fields before the handlers read them
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

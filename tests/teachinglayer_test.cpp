@@ -1,0 +1,197 @@
+// The teaching layer in the real window: marks after a click, tooltips, keys, accessible names.
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QToolTip>
+
+#include "pagecontrol.h"
+#include "tavelin2.h"
+
+namespace
+{
+
+bool isBold(const QTextBlock &block)
+{
+    const QTextFragment first = block.begin().fragment();
+    return first.isValid() && first.charFormat().fontWeight() == QFont::Bold;
+}
+
+// The line numbers of a box that are marked: bold on a tint. A bold line without its tint, or
+// the reverse, fails the check.
+QList<int> markedLines(const QPlainTextEdit *box)
+{
+    QList<int> bold, tinted;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next()) {
+        if (isBold(block))
+            bold << block.blockNumber();
+    }
+    for (const auto &selection : box->extraSelections()) {
+        if (selection.format.background().style() != Qt::NoBrush)
+            tinted << selection.cursor.block().blockNumber();
+    }
+    if (bold != tinted)
+        qWarning() << "bold lines" << bold << "tinted lines" << tinted;
+    return bold == tinted ? bold : QList<int>{-1};
+}
+
+QString toolTipOver(QPlainTextEdit *box, int line, const QString &word)
+{
+    QTextCursor cursor(box->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.block().position() + cursor.block().text().indexOf(word) + 1);
+    const QPoint pos = box->cursorRect(cursor).center();
+    QHelpEvent event(QEvent::ToolTip, pos, box->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(box->viewport(), &event);
+    return QToolTip::isVisible() ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText()
+                                 : QString();
+}
+
+} // namespace
+
+class TeachingLayerTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    template <typename T> static T *find(TForm1 &form, const char *name)
+    {
+        auto *widget = form.findChild<T *>(name);
+        if (!widget)
+            qFatal("no %s", name);
+        return widget;
+    }
+    static void type(TForm1 &form, const char *edit, const QString &text)
+    {
+        auto *field = find<QLineEdit>(form, edit);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+private slots:
+    void page1MarksTheLinesThatDifferAndExplainsThem();
+    void aNewClickClearsTheOldMarks();
+    void page2And4MarkTheirResultLine();
+    void listingLinesAndNumbersExplainThemselves();
+    void enterStartsAndCtrlKeysSwitchPages();
+    void everyFieldAndBoxHasAnAccessibleName();
+};
+
+void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    QTRY_COMPARE(markedLines(memo4), QList<int>({2, 3, 4}));
+    QCOMPARE(toolTipOver(memo4, 3, "219").section("\n", 0, 0),
+             QString::fromUtf8("div cx teilt DX:AX, und in DX steht noch die obere Hälfte des "
+                               "Produkts: geteilt wird 1 · 65536 + 300 = 65836, nicht 300. "
+                               "65836 div 300 = 219 Rest 136."));
+    QVERIFY(toolTipOver(memo4, 3, "219").contains("hexadezimal: $00DB"));
+    QCOMPARE(toolTipOver(memo4, 0, "600").section("\n", 0, 0),
+             QString("16 Bit ohne Vorzeichen: 600")); // unmarked: only the readings
+}
+
+void TeachingLayerTest::aNewClickClearsTheOldMarks()
+{
+    TForm1 form;
+    form.show();
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    type(form, "Edit1", "5");
+    type(form, "Edit2", "8");
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_COMPARE(markedLines(memo4), QList<int>({1}));
+    find<QPushButton>(form, "Button1")->click(); // the same numbers again: marked again
+    QTRY_COMPARE(markedLines(memo4), QList<int>({1}));
+    type(form, "Edit1", "8");
+    type(form, "Edit2", "5");
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_COMPARE(markedLines(memo4), QList<int>());
+}
+
+void TeachingLayerTest::page2And4MarkTheirResultLine()
+{
+    TForm1 form;
+    form.show();
+    type(form, "Edit3", "8");
+    type(form, "Edit4", "5");
+    find<QPushButton>(form, "Button2")->click();
+    type(form, "Edit3", "40000");
+    find<QPushButton>(form, "Button2")->click();
+    auto *memo8 = find<QPlainTextEdit>(form, "Memo8");
+    QTRY_COMPARE(markedLines(memo8), QList<int>({1}));
+    QVERIFY(markedLines(find<QPlainTextEdit>(form, "Memo6")).isEmpty());
+    type(form, "Edit3", "7");
+    find<QPushButton>(form, "Button2")->click(); // the old line is unmarked, the new one plain
+    QTRY_COMPARE(markedLines(memo8), QList<int>());
+    QCOMPARE(memo8->toPlainText(), QString("X1 = 1\nX1 = 2\nX1 = 1"));
+
+    type(form, "Edit6", "2");
+    type(form, "Edit7", "0");
+    find<QPushButton>(form, "Button4")->click();
+    QTRY_COMPARE(markedLines(find<QPlainTextEdit>(form, "Memo16")), QList<int>({2}));
+    type(form, "Edit7", "abc"); // reads as 0, like the handler: 3 comes back to 1 after 2^32
+    type(form, "Edit6", "3");
+    find<QPushButton>(form, "Button4")->click();
+    QTRY_COMPARE(markedLines(find<QPlainTextEdit>(form, "Memo16")), QList<int>());
+}
+
+void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(toolTipOver(find<QPlainTextEdit>(form, "Memo3"), 9, "mul"),
+             QString::fromUtf8("mul cx: DX:AX := AX · CX, ohne Vorzeichen; DX erhält die obere, "
+                               "AX die untere Hälfte."));
+    auto *edit1 = find<QLineEdit>(form, "Edit1");
+    edit1->setText("-3");
+    QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), edit1->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit1, &event);
+    QVERIFY(QToolTip::isVisible());
+    const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    QVERIFY(shown.contains("16 Bit ohne Vorzeichen: 65533\n16 Bit mit Vorzeichen: -3"));
+    QVERIFY(shown.contains(QString::fromUtf8("binär: 1111 1111 1111 1101")));
+}
+
+void TeachingLayerTest::enterStartsAndCtrlKeysSwitchPages()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *pages = find<PageControl>(form, "PageControl1");
+    QTest::keyClick(find<QLineEdit>(form, "Edit2"), Qt::Key_Return);
+    QCOMPARE(find<QPlainTextEdit>(form, "Memo2")->blockCount(), 5);
+
+    QTest::keyClick(&form, Qt::Key_4, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 3);
+    QTest::keyClick(&form, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 0);
+    QTest::keyClick(&form, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(pages->currentIndex(), 3);
+    QTest::keyClick(&form, Qt::Key_2, Qt::ControlModifier);
+    QCOMPARE(pages->currentIndex(), 1);
+}
+
+void TeachingLayerTest::everyFieldAndBoxHasAnAccessibleName()
+{
+    TForm1 form;
+    const auto fields = form.findChildren<QLineEdit *>();
+    const auto boxes = form.findChildren<QPlainTextEdit *>();
+    QCOMPARE(fields.size() + boxes.size(), 7 + 16);
+    for (QWidget *widget : QList<QWidget *>(fields.begin(), fields.end()) +
+                               QList<QWidget *>(boxes.begin(), boxes.end())) {
+        QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
+        QVERIFY2(!widget->accessibleDescription().isEmpty(), qPrintable(widget->objectName()));
+    }
+}
+
+QTEST_MAIN(TeachingLayerTest)
+#include "teachinglayer_test.moc"
