@@ -4,11 +4,13 @@
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
-              fonts-liberation2 xvfb xauth imagemagick
+              fonts-liberation2 xvfb xauth imagemagick libqt6svg6 \
+              desktop-file-utils appstream dpkg-dev file
+PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_ARGS ?= --output-on-failure -j2
 
-.PHONY: all deps configure build run test test-sanitize clean
+.PHONY: all deps configure build run test test-sanitize install package clean
 
 all: build
 
@@ -40,6 +42,15 @@ test: build
 # The whole suite, window tests included, under the address and undefined-behaviour sanitizers.
 test-sanitize:
 	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_ARGS=-DTAVELIN_SANITIZE=ON
+
+# The program with its launcher entry, icon and software-centre data under PREFIX; DESTDIR, when
+# given, is put in front of every path, as for staged installs.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package in $(BUILD)/; dpkg-shlibdeps works out which Qt runtime packages it needs.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf build build-*
