@@ -9,8 +9,12 @@ PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6
 PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_ARGS ?= --output-on-failure -j2
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev
+BENCH_CONFIGURE = cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+                  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTAVELIN_BUILD_BENCH=ON
 
-.PHONY: all deps configure build run test test-sanitize install package clean
+.PHONY: all deps configure build run test test-sanitize install package bench fuzz exhaustive clean
 
 all: build
 
@@ -51,6 +55,30 @@ install: build
 # A Debian package in $(BUILD)/; dpkg-shlibdeps works out which Qt runtime packages it needs.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The loops against a plain store loop, the clicks, and start-up against a bare window, from a
+# Release build of their own in build-bench/; ends with a short table.
+bench: deps
+	$(BENCH_CONFIGURE)
+	cmake --build build-bench --target tavelin_bench
+	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
+
+# The native register-level columns against the model over every pair (A, B); minutes, not CI.
+exhaustive: deps
+	$(BENCH_CONFIGURE)
+	cmake --build build-bench --target exhaustive_check
+	./build-bench/bench/exhaustive_check
+
+# libFuzzer on the field rules for FUZZ_SECONDS, built by clang in build-fuzz/. New inputs go to
+# build-fuzz/corpus/, failing ones to build-fuzz/crashes/; fuzz/corpus/ is only read.
+fuzz:
+	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DTAVELIN_FUZZ=ON
+	cmake --build build-fuzz --target conversion_fuzzer
+	mkdir -p build-fuzz/corpus build-fuzz/crashes
+	./build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus fuzz/corpus
 
 clean:
 	rm -rf build build-*

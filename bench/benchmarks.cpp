@@ -1,0 +1,97 @@
+// What `make bench` times: page 3's two loops beside the reference loop, and one click of
+// pages 1, 2 and 4 through in-memory fields and boxes.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "arithmetic.h"
+#include "comparison.h"
+#include "doubleloop.h"
+#include "fakes.h"
+#include "power.h"
+#include "reference_loop.h"
+
+namespace
+{
+
+using demos::Integer;
+using demos::testing::MemoryBox;
+using demos::testing::MemoryField;
+
+constexpr int repetitions = 5;
+
+// The best repetition is the one least disturbed by whatever else the machine was doing.
+double smallest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+void doubleLoop(benchmark::State &state, void (*loop)(Integer))
+{
+    const auto A = static_cast<Integer>(state.range(0));
+    for (auto _ : state)
+        loop(A);
+}
+
+#define TAVELIN_LOOP_BENCHMARK(name, loop)                                                         \
+    BENCHMARK_CAPTURE(doubleLoop, name, loop)                                                      \
+        ->Arg(5000)                                                                                \
+        ->Arg(10000)                                                                               \
+        ->Arg(20000)                                                                               \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->MinTime(0.3)                                                                             \
+        ->Repetitions(repetitions)                                                                 \
+        ->ComputeStatistics("min", smallest)                                                       \
+        ->DisplayAggregatesOnly()
+
+TAVELIN_LOOP_BENCHMARK(reference, bench::referenceLoop);
+TAVELIN_LOOP_BENCHMARK(highLevel, demos::highLevelLoop);
+TAVELIN_LOOP_BENCHMARK(registerLevel, demos::registerLevelLoop);
+
+// The high-level boxes are never cleared by the pages; emptying them between clicks keeps the
+// measurement from turning into one of a growing vector.
+void arithmeticClick(benchmark::State &state)
+{
+    MemoryField edit1("300"), edit2("300");
+    MemoryBox memo2, memo4;
+    demos::ArithmeticPage page{edit1, edit2, memo2, memo4};
+    for (auto _ : state) {
+        demos::arithmeticClick(page);
+        memo2.lines.clear();
+    }
+}
+
+void comparisonClick(benchmark::State &state)
+{
+    MemoryField edit3("300"), edit4("-5");
+    MemoryBox memo6, memo8;
+    demos::ComparisonPage page{edit3, edit4, memo6, memo8};
+    for (auto _ : state) {
+        demos::comparisonClick(page);
+        memo6.lines.clear();
+        memo8.lines.clear();
+    }
+}
+
+void powerClick(benchmark::State &state, const char *expon)
+{
+    MemoryField edit6("3"), edit7(expon);
+    MemoryBox memo15, memo16;
+    demos::PowerPage page{edit6, edit7, memo15, memo16};
+    for (auto _ : state) {
+        demos::powerClick(page);
+        memo15.lines.clear();
+    }
+}
+
+#define TAVELIN_CLICK_OPTIONS                                                                      \
+    Unit(benchmark::kMicrosecond)->Repetitions(repetitions)->DisplayAggregatesOnly()
+
+BENCHMARK(arithmeticClick)->TAVELIN_CLICK_OPTIONS;
+BENCHMARK(comparisonClick)->TAVELIN_CLICK_OPTIONS;
+BENCHMARK_CAPTURE(powerClick, expon0, "0")->TAVELIN_CLICK_OPTIONS;
+BENCHMARK_CAPTURE(powerClick, exponMinus1, "-1")->TAVELIN_CLICK_OPTIONS;
+BENCHMARK_CAPTURE(powerClick, expon1000000, "1000000")->TAVELIN_CLICK_OPTIONS;
+
+} // namespace

@@ -1,0 +1,169 @@
+// `make bench`: runs the benchmarks of benchmarks.cpp, then the start-up probes, and ends with
+// one short table of what matters: each loop against the reference, their growth with A, the
+// clicks, and start-up time and memory against a bare window.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "startup.h"
+
+namespace
+{
+
+constexpr double loopTarget = 1.10;
+constexpr double startupTarget = 1.15;
+
+// The console report as usual, and every aggregate kept in seconds per iteration.
+class Collector : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.error_occurred)
+                continue;
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty())
+                name += "/" + run.run_name.args;
+            seconds_[name][run.aggregate_name] =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+    }
+
+    // NaN when that benchmark was filtered out.
+    double seconds(const std::string &name, const std::string &aggregate) const
+    {
+        const auto byName = seconds_.find(name);
+        if (byName == seconds_.end() || !byName->second.count(aggregate))
+            return std::nan("");
+        return byName->second.at(aggregate);
+    }
+
+private:
+    std::map<std::string, std::map<std::string, double>> seconds_;
+};
+
+const char *verdict(double ratio, double target)
+{
+    return std::isnan(ratio) ? "" : ratio <= target ? "ok" : "over";
+}
+
+double stores(const char *loop, double A)
+{
+    if (std::strcmp(loop, "registerLevel") == 0)
+        return A < 2 ? 0 : (A - 1) * (A - 1);
+    return A * A;
+}
+
+void printLoops(const Collector &results)
+{
+    std::printf("\nPage 3, nanoseconds per store (CPU time, best of the repetitions; ratio to "
+                "the reference, target <= %.2f)\n",
+                loopTarget);
+    std::printf("%8s %10s %11s %6s %5s %15s %6s %5s\n", "A", "reference", "high level", "ratio", "",
+                "register level", "ratio", "");
+    for (const int A : {5000, 10000, 20000}) {
+        const std::string arg = '/' + std::to_string(A);
+        const auto perStore = [&](const char *loop) {
+            return results.seconds(std::string("doubleLoop/") + loop + arg, "min") /
+                   stores(loop, A) * 1e9;
+        };
+        const double reference = perStore("reference");
+        const double high = perStore("highLevel");
+        const double reg = perStore("registerLevel");
+        std::printf("%8d %10.3f %11.3f %6.2f %5s %15.3f %6.2f %5s\n", A, reference, high,
+                    high / reference, verdict(high / reference, loopTarget), reg, reg / reference,
+                    verdict(reg / reference, loopTarget));
+    }
+    const auto growth = [&](const char *loop) {
+        return results.seconds(std::string("doubleLoop/") + loop + "/20000", "min") /
+               results.seconds(std::string("doubleLoop/") + loop + "/10000", "min");
+    };
+    std::printf("Growth, time at A = 20000 over time at A = 10000: reference %.2f, high level "
+                "%.2f, register level %.2f (stores grow by %.2f and %.2f)\n",
+                growth("reference"), growth("highLevel"), growth("registerLevel"),
+                stores("highLevel", 20000) / stores("highLevel", 10000),
+                stores("registerLevel", 20000) / stores("registerLevel", 10000));
+}
+
+void printClicks(const Collector &results)
+{
+    std::printf("\nOne click through in-memory fields and boxes (CPU time, median)\n");
+    const struct {
+        const char *label;
+        const char *name;
+    } clicks[] = {{"page 1, A = 300, B = 300", "arithmeticClick"},
+                  {"page 2, A = 300, B = -5", "comparisonClick"},
+                  {"page 4, basis 3, expon 0", "powerClick/expon0"},
+                  {"page 4, basis 3, expon -1", "powerClick/exponMinus1"},
+                  {"page 4, basis 3, expon 1000000", "powerClick/expon1000000"}};
+    for (const auto &click : clicks)
+        std::printf("  %-32s %12.3f us\n", click.label,
+                    results.seconds(click.name, "median") * 1e6);
+}
+
+void printStartup(int runs)
+{
+#if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_BASELINE)
+    const auto figures =
+        bench::measureStartup({TAVELIN_STARTUP_BASELINE, TAVELIN_STARTUP_PROBE}, runs);
+    if (!figures) {
+        std::printf("\nStart-up: the probes did not run\n");
+        return;
+    }
+    const bench::StartupFigures &baseline = (*figures)[0];
+    const bench::StartupFigures &program = (*figures)[1];
+    std::printf("\nStart-up until the window is shown, offscreen platform, median of %d runs "
+                "each (target <= %.2f)\n",
+                runs, startupTarget);
+    std::printf("  %-24s %10s %14s\n", "", "time", "peak memory");
+    std::printf("  %-24s %7.1f ms %10.1f MiB\n", "bare window with tabs", baseline.seconds * 1e3,
+                baseline.peakKiB / 1024);
+    std::printf("  %-24s %7.1f ms %10.1f MiB\n", "tavelin2_P", program.seconds * 1e3,
+                program.peakKiB / 1024);
+    const double timeRatio = program.seconds / baseline.seconds;
+    const double memoryRatio = program.peakKiB / baseline.peakKiB;
+    std::printf("  %-24s %7.2f %-4s %9.2f %-4s\n", "ratio", timeRatio,
+                verdict(timeRatio, startupTarget), memoryRatio,
+                verdict(memoryRatio, startupTarget));
+#else
+    (void)runs;
+    std::printf("\nStart-up: not measured, the window was not built\n");
+#endif
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Our one flag; the rest belong to Google Benchmark.
+    int startupRuns = 20;
+    std::vector<char *> arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--startup_runs=", 15) == 0)
+            startupRuns = std::atoi(argv[i] + 15);
+        else
+            arguments.push_back(argv[i]);
+    }
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
+    if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
+        return 1;
+
+    Collector results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+    benchmark::Shutdown();
+
+    printLoops(results);
+    printClicks(results);
+    if (startupRuns > 0)
+        printStartup(startupRuns);
+    return 0;
+}
