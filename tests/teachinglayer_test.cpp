@@ -9,8 +9,12 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
+#include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
+
+using formtesting::find;
+using formtesting::type;
 
 namespace
 {
@@ -55,21 +59,6 @@ QString toolTipOver(QPlainTextEdit *box, int line, const QString &word)
 class TeachingLayerTest : public QObject
 {
     Q_OBJECT
-
-private:
-    template <typename T> static T *find(TForm1 &form, const char *name)
-    {
-        auto *widget = form.findChild<T *>(name);
-        if (!widget)
-            qFatal("no %s", name);
-        return widget;
-    }
-    static void type(TForm1 &form, const char *edit, const QString &text)
-    {
-        auto *field = find<QLineEdit>(form, edit);
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
 
 private slots:
     void page1MarksTheLinesThatDifferAndExplainsThem();

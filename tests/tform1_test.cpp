@@ -12,8 +12,12 @@
 #include <QTimer>
 #include <functional>
 
+#include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
+
+using formtesting::find;
+using formtesting::type;
 
 namespace
 {
@@ -57,21 +61,6 @@ std::shared_ptr<SeenMessageBox> closeNextMessageBox()
 class TForm1Test : public QObject
 {
     Q_OBJECT
-
-private:
-    template <typename T> T *find(TForm1 &form, const char *name)
-    {
-        auto *widget = form.findChild<T *>(name);
-        if (!widget)
-            qFatal("no %s", name);
-        return widget;
-    }
-    void type(TForm1 &form, const char *edit, const QString &text)
-    {
-        auto *field = find<QLineEdit>(form, edit);
-        field->clear();
-        QTest::keyClicks(field, text);
-    }
 
 private slots:
     void controls_data();
