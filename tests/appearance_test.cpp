@@ -1,6 +1,6 @@
 // The real window's colours in a light and a dark palette, its zoom and where it is placed. The
-// offscreen screen is 800 x 600, smaller than the window at 125 %, so the tests hand the zoom
-// the available area they want.
+// zoom and the placement are handed the available area each test wants; only the keys and the
+// wheel use the screen's, a desktop-sized one set for the offscreen platform.
 #include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QTest>
 #include <QTextBlock>
@@ -276,13 +277,26 @@ void AppearanceTest::keysAndWheelZoomOnTheScreen()
     form.show();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     auto *zoom = form.findChild<Zoom *>();
-    // On the 800 x 600 offscreen screen 125 % does not fit, but every step down does.
+    const QRect screen = form.screen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1920, 1200)); // from offscreen-screen.json
     QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 125);
     QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
-    QCOMPARE(zoom->percent(), 100);
-    QVERIFY(zoom->zoomTo(250, largeScreen));
-    QTest::keyClick(find<QPlainTextEdit>(form, "Memo3"), Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 150);
+    // From inside a box too, which takes other keys for its text.
+    auto *memo3 = find<QPlainTextEdit>(form, "Memo3");
+    memo3->setFocus();
+    const QString listing = memo3->toPlainText();
+    QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(zoom->percent(), 200);
+    // 250 % would be 1915 x 1313: too high for the screen, so the step is not taken.
+    QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 200);
+    QCOMPARE(memo3->toPlainText(), listing);
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QTest::keyClick(memo3, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 175);
 
     QWidget *viewport = find<QPlainTextEdit>(form, "Memo1")->viewport();
     const auto turn = [viewport](int angle, Qt::KeyboardModifiers modifiers) {
@@ -292,16 +306,19 @@ void AppearanceTest::keysAndWheelZoomOnTheScreen()
         QApplication::sendEvent(viewport, &wheel);
     };
     turn(-120, Qt::ControlModifier);
-    QCOMPARE(zoom->percent(), 175);
+    QCOMPARE(zoom->percent(), 150);
     turn(-60, Qt::ControlModifier); // half a notch, as a touchpad sends it
-    QCOMPARE(zoom->percent(), 175);
+    QCOMPARE(zoom->percent(), 150);
     turn(-60, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 125);
+    turn(120, Qt::ControlModifier);
     QCOMPARE(zoom->percent(), 150);
     turn(-120, Qt::NoModifier); // without Ctrl the wheel is the box's
     QCOMPARE(zoom->percent(), 150);
     QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(zoom->percent(), 100);
     QCOMPARE(form.size(), QSize(766, 525));
+    QCOMPARE(form.pos(), QPoint(456, 118));
 }
 
 void AppearanceTest::windowIsPlacedOnTheAvailableArea()
