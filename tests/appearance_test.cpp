@@ -20,6 +20,7 @@
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
+#include "windowicon.h"
 #include "zoom.h"
 
 using formtesting::find;
@@ -137,6 +138,7 @@ private slots:
     void zoomStepsThatDoNotFitAreNotTaken();
     void keysAndWheelZoomOnTheScreen();
     void windowIsPlacedOnTheAvailableArea();
+    void windowIconHasItsRenderedSizes();
 };
 
 void AppearanceTest::everyTextIsReadable_data()
@@ -349,6 +351,19 @@ void AppearanceTest::windowIsPlacedOnTheAvailableArea()
     QCOMPARE(form.pos(), QPoint(100, screen.height() - form.frameGeometry().height()));
     QVERIFY(zoom->zoomTo(125, screen));
     QCOMPARE(form.pos(), QPoint(100, 50));
+}
+
+void AppearanceTest::windowIconHasItsRenderedSizes()
+{
+    const QIcon icon = windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>({{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
+    for (int side : {16, 32, 48, 128, 256}) {
+        const QImage image = icon.pixmap(side, side).toImage();
+        QCOMPARE(image.size(), QSize(qMin(side, 128), qMin(side, 128)));
+        // Drawn, not empty: the icon's blue face at its centre.
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 4);
+        QVERIFY2(centre.alpha() == 255 && centre.blue() > centre.red(), qPrintable(centre.name()));
+    }
 }
 
 QTEST_MAIN(AppearanceTest)
