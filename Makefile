@@ -4,7 +4,7 @@
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
-              fonts-liberation2 xvfb xauth imagemagick libqt6svg6 \
+              fonts-liberation2 xvfb xauth imagemagick \
               desktop-file-utils appstream dpkg-dev file
 PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -1,6 +1,6 @@
 // `make bench`: runs the benchmarks of benchmarks.cpp, then the start-up probes, and ends with
 // one short table of what matters: each loop against the reference, their growth with A, the
-// clicks, and start-up time and memory against a bare window.
+// clicks, and start-up time and memory against the same form in a plain window.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -17,7 +17,8 @@ namespace
 {
 
 constexpr double loopTarget = 1.10;
-constexpr double startupTarget = 1.15;
+// Start-up against the same form in a plain window: the goal is 1.00, this the bar.
+constexpr double startupTarget = 1.03;
 
 // The console report as usual, and every aggregate kept in seconds per iteration.
 class Collector : public benchmark::ConsoleReporter
@@ -111,28 +112,35 @@ void printClicks(const Collector &results)
 
 void printStartup(int runs)
 {
-#if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_BASELINE)
-    const auto figures =
-        bench::measureStartup({TAVELIN_STARTUP_BASELINE, TAVELIN_STARTUP_PROBE}, runs);
+#if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_SAMEFORM) &&                         \
+    defined(TAVELIN_STARTUP_BASELINE)
+    const auto figures = bench::measureStartup(
+        {TAVELIN_STARTUP_SAMEFORM, TAVELIN_STARTUP_BASELINE, TAVELIN_STARTUP_PROBE}, runs);
     if (!figures) {
         std::printf("\nStart-up: the probes did not run\n");
         return;
     }
-    const bench::StartupFigures &baseline = (*figures)[0];
-    const bench::StartupFigures &program = (*figures)[1];
+    const bench::StartupFigures &sameForm = (*figures)[0];
+    const bench::StartupFigures &bare = (*figures)[1];
+    const bench::StartupFigures &program = (*figures)[2];
     std::printf("\nStart-up until the window is shown, offscreen platform, median of %d runs "
-                "each (target <= %.2f)\n",
+                "each (ratio to the same form in a plain window: goal 1.00, target <= %.2f)\n",
                 runs, startupTarget);
-    std::printf("  %-24s %10s %14s\n", "", "time", "peak memory");
-    std::printf("  %-24s %7.1f ms %10.1f MiB\n", "bare window with tabs", baseline.seconds * 1e3,
-                baseline.peakKiB / 1024);
-    std::printf("  %-24s %7.1f ms %10.1f MiB\n", "tavelin2_P", program.seconds * 1e3,
-                program.peakKiB / 1024);
-    const double timeRatio = program.seconds / baseline.seconds;
-    const double memoryRatio = program.peakKiB / baseline.peakKiB;
-    std::printf("  %-24s %7.2f %-4s %9.2f %-4s\n", "ratio", timeRatio,
+    std::printf("  %-30s %10s %14s\n", "", "time", "peak memory");
+    const auto row = [](const char *label, const bench::StartupFigures &figures) {
+        std::printf("  %-30s %7.1f ms %10.1f MiB\n", label, figures.seconds * 1e3,
+                    figures.peakKiB / 1024);
+    };
+    row("same form, plain window", sameForm);
+    row("bare window with tabs", bare);
+    row("tavelin2_P", program);
+    const double timeRatio = program.seconds / sameForm.seconds;
+    const double memoryRatio = program.peakKiB / sameForm.peakKiB;
+    std::printf("  %-30s %7.3f %-4s %9.3f %-4s\n", "ratio to the same form", timeRatio,
                 verdict(timeRatio, startupTarget), memoryRatio,
                 verdict(memoryRatio, startupTarget));
+    std::printf("  %-30s %7.3f %14.3f\n", "ratio to the bare window",
+                program.seconds / bare.seconds, program.peakKiB / bare.peakKiB);
 #else
     (void)runs;
     std::printf("\nStart-up: not measured, the window was not built\n");

@@ -32,6 +32,7 @@ struct SeenMessageBox {
     bool seen = false;
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QFont font;
 };
 
 // Arms a watcher that closes the next modal message box with OK as soon as it is up, so a test
@@ -44,7 +45,7 @@ std::shared_ptr<SeenMessageBox> closeNextMessageBox()
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, started] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *seen = {true, box->windowTitle(), box->text(), box->icon()};
+            *seen = {true, box->windowTitle(), box->text(), box->icon(), box->font()};
             box->button(QMessageBox::Ok)->click();
         } else if (started->elapsed() < 5000) {
             return;
@@ -364,6 +365,8 @@ void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
     QCOMPARE(box->text, QString("Division durch Null."));
     QCOMPARE(box->icon, QMessageBox::Critical);
     QCOMPARE(box->title, QCoreApplication::applicationName());
+    QCOMPARE(box->font.pixelSize(), 10); // the window's font, not the application's
+    QCOMPARE(box->font.family(), form.font().family());
     QVERIFY(form.isVisible());
     QCOMPARE(find<QLineEdit>(form, "Edit2")->text(), QString("1"));
     QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo2")),

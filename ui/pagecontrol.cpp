@@ -8,6 +8,8 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include "zoom.h"
+
 namespace
 {
 // A row is never lower than this, so small fonts still give a comfortable click target.
@@ -85,6 +87,12 @@ int PageControl::tabRowCount() const
     return m_rows.size();
 }
 
+void PageControl::setZoom(int percent)
+{
+    m_zoom = percent;
+    relayout();
+}
+
 QRect PageControl::tabRect(int index) const
 {
     return m_tabRects.value(index);
@@ -147,7 +155,8 @@ void PageControl::keyPressEvent(QKeyEvent *event)
 
 int PageControl::rowHeight() const
 {
-    return qMax(minimumRowHeight, fontMetrics().height() + 10);
+    return qMax(zoom::scaled(minimumRowHeight, m_zoom),
+                fontMetrics().height() + zoom::scaled(10, m_zoom));
 }
 
 int PageControl::tabWidth(int index) const
@@ -194,8 +203,8 @@ QList<QList<int>> PageControl::wrapIntoRows() const
 
 void PageControl::relayout()
 {
-    // The font may come from a style sheet, which only applies once the widget is polished;
-    // polishing now keeps the geometry right before the window is first shown.
+    // The style may change the font when it polishes the widget; polishing now keeps the
+    // geometry right before the window is first shown.
     ensurePolished();
     m_rows = wrapIntoRows();
     // As in the native multi-line tab control, the current tab's row always sits on the page.
@@ -224,7 +233,8 @@ void PageControl::placeTabs()
 QRect PageControl::pageArea() const
 {
     const int top = m_rows.size() * rowHeight();
-    return QRect(pageMargin, top, width() - 2 * pageMargin, height() - top - pageMargin);
+    const int margin = zoom::scaled(pageMargin, m_zoom);
+    return QRect(margin, top, width() - 2 * margin, height() - top - margin);
 }
 
 QRect PageControl::frameRect() const

@@ -19,6 +19,8 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
     int tabRowCount() const;
+    // Tab rows and margins at `percent` of their size; the font is scaled by whoever scales it.
+    void setZoom(int percent);
     QRect tabRect(int index) const;
 
 signals:
@@ -50,4 +52,5 @@ private:
     QList<QList<int>> m_rows; // tab indexes per row, top row first
     QList<QRect> m_tabRects;
     int m_current = -1;
+    int m_zoom = 100;
 };

@@ -2,30 +2,17 @@
 // click to its page's demonstration.
 #include "tavelin2.h"
 
-#include <QFont>
-
 #include "arithmetic.h"
 #include "comparison.h"
 #include "doubleloop.h"
 #include "errorbox.h"
 #include "keepcentred.h"
+#include "layoutstyle.h"
 #include "power.h"
 #include "teachinglayer.h"
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
-
-namespace
-{
-
-// The layout's faces are Windows ones; Liberation Sans has Arial's metrics and is the closest
-// sans serif at the same pixel height.
-void useMetricCompatibleFonts()
-{
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QFont::insertSubstitution("Arial", "Liberation Sans");
-}
-
-} // namespace
+#include "zoom.h"
 
 // Every field and box of the four pages, as the demonstrations see them.
 struct TForm1::Pages {
@@ -49,11 +36,12 @@ struct TForm1::Pages {
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
-    useMetricCompatibleFonts();
+    setLayoutWindowFont(this);
     ui->setupUi(this);
+    applyLayoutStyle(this);
     pages_ = std::make_unique<Pages>(*ui);
-    move(property("layoutPosition").toPoint());
     new KeepCentred(ui->PageControl1, size());
+    new Zoom(this, property("layoutPosition").toPoint());
     new TeachingLayer(this); // first, so that it sees the fields before the handlers read them
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

@@ -1,0 +1,36 @@
+// Start-up yardstick: the program's own form (the same controls and texts, from tavelin2.ui) in a
+// plain window, with the layout's pixel fonts set per widget in the plainest way and nothing
+// else: no teaching layer, no zoom, no fixed colours, no icon. What tavelin2_P takes beyond
+// this is what the program adds to the window it has to show.
+#include <QApplication>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+
+#include "ui_tavelin2.h"
+
+namespace
+{
+
+QFont pixelFont(int pixels)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.setFont(pixelFont(10));
+    Ui::TForm1 form;
+    form.setupUi(&window);
+    for (auto *group : window.findChildren<QGroupBox *>())
+        group->setFont(pixelFont(11));
+    for (auto *memo : window.findChildren<QPlainTextEdit *>())
+        memo->setFont(pixelFont(memo == form.Memo15 || memo == form.Memo16 ? 13 : 15));
+    window.show();
+    return application.exec();
+}

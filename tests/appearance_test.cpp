@@ -1,0 +1,370 @@
+// The real window's colours in a light and a dark palette, its zoom and where it is placed. The
+// zoom and the placement are handed the available area each test wants; only the keys and the
+// wheel use the screen's, a desktop-sized one set for the offscreen platform.
+#include <QApplication>
+#include <QGroupBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "formtesting.h"
+#include "pagecontrol.h"
+#include "tavelin2.h"
+#include "windowicon.h"
+#include "zoom.h"
+
+using formtesting::find;
+using formtesting::type;
+
+namespace
+{
+
+// WCAG 2's relative luminance and contrast ratio.
+double luminance(const QColor &colour)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A dark desktop theme's palette.
+QPalette darkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    dark.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    return dark;
+}
+
+// The colour a widget's background shows: its own when it fills it, else the nearest ancestor's
+// that does, the window's at the latest.
+QColor shownBackground(const QWidget *widget)
+{
+    while (!widget->autoFillBackground() && !widget->isWindow())
+        widget = widget->parentWidget();
+    return widget->palette().color(widget->backgroundRole());
+}
+
+// Each text of the window with the colour it is written in and the colour behind it.
+struct ShownText {
+    QString what;
+    QColor text, background;
+};
+
+QList<ShownText> textsOf(TForm1 &form)
+{
+    QList<ShownText> texts;
+    for (auto *field : form.findChildren<QLineEdit *>())
+        texts << ShownText{field->objectName(), field->palette().color(QPalette::Text),
+                           field->palette().color(QPalette::Base)};
+    for (auto *box : form.findChildren<QPlainTextEdit *>())
+        texts << ShownText{box->objectName(), box->palette().color(QPalette::Text),
+                           box->viewport()->palette().color(box->viewport()->backgroundRole())};
+    for (auto *label : form.findChildren<QLabel *>())
+        texts << ShownText{label->objectName(), label->palette().color(label->foregroundRole()),
+                           shownBackground(label)};
+    for (auto *group : form.findChildren<QGroupBox *>())
+        texts << ShownText{group->objectName(), group->palette().color(QPalette::WindowText),
+                           shownBackground(group)};
+    for (auto *button : form.findChildren<QPushButton *>())
+        texts << ShownText{button->objectName(), button->palette().color(QPalette::ButtonText),
+                           button->palette().color(QPalette::Button)};
+    // The tabs are drawn on the page control with its window colours.
+    auto *pages = find<PageControl>(form, "PageControl1");
+    texts << ShownText{"tabs", pages->palette().color(QPalette::WindowText),
+                       shownBackground(pages)};
+    return texts;
+}
+
+bool isBold(const QTextBlock &block)
+{
+    return block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+}
+
+// A widget's geometry and font size, to compare before and after a zoom.
+struct Look {
+    QRect geometry;
+    int fontPixels;
+    bool operator==(const Look &) const = default;
+};
+
+QMap<QWidget *, Look> looksOf(TForm1 &form)
+{
+    QMap<QWidget *, Look> looks;
+    for (auto *widget : form.findChildren<QWidget *>()) {
+        if (!widget->isWindow()) // a tooltip, say
+            looks[widget] = {widget->geometry(), widget->font().pixelSize()};
+    }
+    return looks;
+}
+
+const QRect largeScreen(0, 0, 3840, 2160);
+
+} // namespace
+
+class AppearanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyTextIsReadable_data();
+    void everyTextIsReadable();
+    void zoomScalesLayoutFontsAndLaterPanels();
+    void zoomStepsThatDoNotFitAreNotTaken();
+    void keysAndWheelZoomOnTheScreen();
+    void windowIsPlacedOnTheAvailableArea();
+    void windowIconHasItsRenderedSizes();
+};
+
+void AppearanceTest::everyTextIsReadable_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::newRow("light") << QApplication::style()->standardPalette();
+    QTest::newRow("dark") << darkPalette();
+}
+
+void AppearanceTest::everyTextIsReadable()
+{
+    QFETCH(QPalette, palette);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    {
+        TForm1 form;
+        form.show();
+        QStringList unreadable;
+        const QList<ShownText> texts = textsOf(form);
+        QCOMPARE(texts.size(), 7 + 16 + 8 + 7 + 4 + 1);
+        for (const ShownText &shown : texts) {
+            if (contrast(shown.text, shown.background) < 4.5)
+                unreadable << QString("%1: %2 on %3")
+                                  .arg(shown.what, shown.text.name(), shown.background.name());
+        }
+        QCOMPARE(unreadable, QStringList());
+
+        // The colours the layout fixes stay.
+        QCOMPARE(find<QLineEdit>(form, "Edit1")->palette().color(QPalette::Base),
+                 QColor(Qt::white));
+        QCOMPARE(find<QLineEdit>(form, "Edit5")->palette().color(QPalette::Base),
+                 QColor(Qt::green));
+        for (auto *field : form.findChildren<QLineEdit *>())
+            QCOMPARE(field->palette().color(QPalette::Text), QColor(Qt::black));
+        for (auto *group : form.findChildren<QGroupBox *>())
+            QCOMPARE(group->palette().color(QPalette::WindowText), QColor(Qt::black));
+
+        // A marked line is readable on its tint, and the tint stands out from the box.
+        type(form, "Edit1", "300");
+        type(form, "Edit2", "300");
+        find<QPushButton>(form, "Button1")->click();
+        auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+        QTRY_VERIFY(!memo4->extraSelections().isEmpty());
+        const QColor tint = memo4->extraSelections().first().format.background().color();
+        const QColor base = memo4->palette().color(QPalette::Base);
+        QVERIFY2(contrast(memo4->palette().color(QPalette::Text), tint) >= 4.5,
+                 qPrintable(tint.name()));
+        QVERIFY2(contrast(tint, base) >= 1.2, qPrintable(tint.name() + " on " + base.name()));
+    }
+    QApplication::setPalette(before);
+}
+
+void AppearanceTest::zoomScalesLayoutFontsAndLaterPanels()
+{
+    TForm1 form;
+    // A panel added to a page after the form was built, as a page's extra controls are: a
+    // button its layout places and a label placed by hand.
+    auto *panel = new QWidget(find<QWidget>(form, "TabSheet1"));
+    panel->setGeometry(525, 20, 160, 200);
+    auto *layout = new QVBoxLayout(panel);
+    auto *panelButton = new QPushButton("Schritt", panel);
+    layout->addWidget(panelButton);
+    layout->addStretch();
+    auto *panelLabel = new QLabel("AX = 0", panel);
+    panelLabel->setGeometry(8, 170, 100, 13);
+    form.show();
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    QTRY_VERIFY(isBold(memo4->document()->findBlockByNumber(3)));
+    const auto atStart = looksOf(form);
+
+    auto *zoom = form.findChild<Zoom *>();
+    QVERIFY(zoom->zoomTo(200, largeScreen));
+    QCOMPARE(zoom->percent(), 200);
+    QCOMPARE(form.size(), QSize(1532, 1050));
+    const struct {
+        const char *name;
+        QRect geometry;
+        int fontPixels;
+    } doubled[] = {
+        {"PageControl1", {52, 0, 1394, 1026}, 20}, {"Label2", {338, 40, 142, 26}, 20},
+        {"Button1", {90, 536, 122, 40}, 20},       {"Memo3", {308, 366, 374, 596}, 30},
+        {"GroupBox1", {48, 66, 200, 170}, 22},     {"Edit1", {40, 66, 118, 42}, 22},
+        {"Memo16", {764, 222, 278, 494}, 26},
+    };
+    for (const auto &control : doubled) {
+        auto *widget = find<QWidget>(form, control.name);
+        QCOMPARE(widget->geometry(), control.geometry);
+        QCOMPARE(widget->font().pixelSize(), control.fontPixels);
+    }
+    // The tab row grows with its font; the pages fill the page control's doubled page area.
+    auto *pages = find<PageControl>(form, "PageControl1");
+    QCOMPARE(pages->tabRowCount(), 1);
+    QCOMPARE(pages->page(0)->size(), QSize(1378, 970));
+    QCOMPARE(panel->geometry(), QRect(1050, 40, 320, 400));
+    QCOMPARE(panelLabel->geometry(), QRect(16, 340, 200, 26));
+    QCOMPARE(panelButton->font().pixelSize(), 20);
+    QVERIFY(panel->geometry().contains(panelButton->geometry().translated(panel->pos())));
+    // The marks are part of the text, not of the box's font: they stay, and still explain.
+    for (int line : {2, 3, 4})
+        QVERIFY(isBold(memo4->document()->findBlockByNumber(line)));
+    QTextCursor line(memo4->document()->findBlockByNumber(3));
+    line.movePosition(QTextCursor::NextCharacter);
+    const QPoint overMarkedLine = memo4->cursorRect(line).center();
+    QHelpEvent hover(QEvent::ToolTip, overMarkedLine,
+                     memo4->viewport()->mapToGlobal(overMarkedLine));
+    QApplication::sendEvent(memo4->viewport(), &hover);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains("div cx teilt DX:AX"), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    QVERIFY(zoom->zoomTo(100, largeScreen));
+    QCOMPARE(form.size(), QSize(766, 525));
+    QCOMPARE(looksOf(form), atStart);
+}
+
+void AppearanceTest::zoomStepsThatDoNotFitAreNotTaken()
+{
+    TForm1 form;
+    form.show();
+    auto *zoom = form.findChild<Zoom *>();
+    const QRect projector(0, 0, 1024, 768);
+    QVERIFY(zoom->zoomTo(125, projector));
+    QVERIFY(!zoom->zoomTo(150, projector));
+    QCOMPARE(zoom->percent(), 125);
+    QCOMPARE(form.size(), QSize(958, 656));
+    QVERIFY(projector.contains(form.frameGeometry()));
+    // Smaller always goes, even onto an area the window does not fit.
+    QVERIFY(zoom->zoomTo(100, QRect(0, 0, 640, 480)));
+    QCOMPARE(form.size(), QSize(766, 525));
+}
+
+void AppearanceTest::keysAndWheelZoomOnTheScreen()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *zoom = form.findChild<Zoom *>();
+    const QRect screen = form.screen()->availableGeometry();
+    QCOMPARE(screen.size(), QSize(1920, 1200)); // from offscreen-screen.json
+    QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 125);
+    QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 150);
+    // From inside a box too, which takes other keys for its text.
+    auto *memo3 = find<QPlainTextEdit>(form, "Memo3");
+    memo3->setFocus();
+    const QString listing = memo3->toPlainText();
+    QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 200);
+    // 250 % would be 1915 x 1313: too high for the screen, so the step is not taken.
+    QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 200);
+    QCOMPARE(memo3->toPlainText(), listing);
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QTest::keyClick(memo3, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 175);
+
+    QWidget *viewport = find<QPlainTextEdit>(form, "Memo1")->viewport();
+    const auto turn = [viewport](int angle, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, angle}, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    };
+    turn(-120, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 150);
+    turn(-60, Qt::ControlModifier); // half a notch, as a touchpad sends it
+    QCOMPARE(zoom->percent(), 150);
+    turn(-60, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 125);
+    turn(120, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 150);
+    turn(-120, Qt::NoModifier); // without Ctrl the wheel is the box's
+    QCOMPARE(zoom->percent(), 150);
+    QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 100);
+    QCOMPARE(form.size(), QSize(766, 525));
+    QCOMPARE(form.pos(), QPoint(456, 118));
+}
+
+void AppearanceTest::windowIsPlacedOnTheAvailableArea()
+{
+    TForm1 form;
+    auto *zoom = form.findChild<Zoom *>();
+    // Where it was laid out, when it fits there.
+    zoom->place(QRect(0, 0, 1920, 1080));
+    QCOMPARE(form.pos(), QPoint(456, 118));
+    // A projector's screen: moved left just enough.
+    zoom->place(QRect(0, 0, 1024, 768));
+    QCOMPARE(form.pos(), QPoint(1024 - 766, 118));
+    // Smaller than the window: to the area's top left.
+    const QRect small(30, 20, 640, 480);
+    zoom->place(small);
+    QCOMPARE(form.pos(), small.topLeft());
+
+    // Shown and moved by the user, a zoom step keeps it there while it fits, and the step back
+    // undoes what a step had to move.
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.move(100, 50);
+    const QRect screen(0, 0, 1280, 800);
+    QVERIFY(zoom->zoomTo(125, screen));
+    QCOMPARE(form.pos(), QPoint(100, 50));
+    QVERIFY(zoom->zoomTo(150, screen));
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QCOMPARE(form.pos(), QPoint(100, screen.height() - form.frameGeometry().height()));
+    QVERIFY(zoom->zoomTo(125, screen));
+    QCOMPARE(form.pos(), QPoint(100, 50));
+}
+
+void AppearanceTest::windowIconHasItsRenderedSizes()
+{
+    const QIcon icon = windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>({{16, 16}, {32, 32}, {64, 64}, {128, 128}}));
+    for (int side : {16, 32, 48, 128, 256}) {
+        const QImage image = icon.pixmap(side, side).toImage();
+        QCOMPARE(image.size(), QSize(qMin(side, 128), qMin(side, 128)));
+        // Drawn, not empty: the icon's blue face at its centre.
+        const QColor centre = image.pixelColor(image.width() / 2, image.height() / 4);
+        QVERIFY2(centre.alpha() == 255 && centre.blue() > centre.red(), qPrintable(centre.name()));
+    }
+}
+
+QTEST_MAIN(AppearanceTest)
+#include "appearance_test.moc"

@@ -1,0 +1,233 @@
+// Scaling the window's widgets from the geometry and fonts they had when the zoom first met them.
+#include "zoom.h"
+
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFont>
+#include <QLayout>
+#include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
+
+#include "pagecontrol.h"
+
+namespace zoom
+{
+
+int stepFrom(int percent, int by)
+{
+    const auto at = std::find(std::begin(steps), std::end(steps), percent);
+    const auto index = std::distance(std::begin(steps), at) + by;
+    return steps[std::clamp<std::ptrdiff_t>(index, 0, std::size(steps) - 1)];
+}
+
+int scaled(int length, int percent)
+{
+    return qRound(length * percent / 100.0);
+}
+
+QSize scaled(const QSize &size, int percent)
+{
+    return {scaled(size.width(), percent), scaled(size.height(), percent)};
+}
+
+QRect scaled(const QRect &rect, int percent)
+{
+    const QPoint topLeft(scaled(rect.left(), percent), scaled(rect.top(), percent));
+    const QPoint end(scaled(rect.left() + rect.width(), percent),
+                     scaled(rect.top() + rect.height(), percent));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+bool fits(const QSize &layout, const QSize &frame, int percent, const QSize &available)
+{
+    const QSize outer = scaled(layout, percent) + frame;
+    return outer.width() <= available.width() && outer.height() <= available.height();
+}
+
+QPoint placed(const QRect &frame, const QRect &available)
+{
+    // Pushed back from the right and bottom edges first, so that a window larger than the area
+    // ends at its left and top.
+    const auto along = [](int at, int length, int areaStart, int areaLength) {
+        return std::max(areaStart, std::min(at, areaStart + areaLength - length));
+    };
+    return {along(frame.x(), frame.width(), available.x(), available.width()),
+            along(frame.y(), frame.height(), available.y(), available.height())};
+}
+
+} // namespace zoom
+
+namespace
+{
+
+// Where a widget's stored geometry and font are kept: on the widget itself, so that they go
+// with it.
+constexpr char baseGeometry[] = "zoomBaseGeometry";
+constexpr char baseFont[] = "zoomBaseFont";
+constexpr char seen[] = "zoomSeen";
+
+bool inLayout(const QLayout *layout, const QWidget *widget)
+{
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem *item = layout->itemAt(i);
+        if (item->widget() == widget || (item->layout() && inLayout(item->layout(), widget)))
+            return true;
+    }
+    return false;
+}
+
+// Pages are placed by their page control, widgets in a layout by the layout.
+bool placedByItsParent(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    return qobject_cast<const PageControl *>(parent) ||
+           (parent->layout() && inLayout(parent->layout(), widget));
+}
+
+// Controls made of inner widgets that they place themselves: their insides are left to them.
+bool placesItsInsides(const QWidget *widget)
+{
+    return qobject_cast<const QAbstractScrollArea *>(widget) ||
+           qobject_cast<const QAbstractSpinBox *>(widget) ||
+           qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTabWidget *>(widget) ||
+           qobject_cast<const QSplitter *>(widget);
+}
+
+// The form and every widget within it, parents before their children; dialogs and other windows
+// that belong to it are left out.
+void collect(QWidget *widget, QList<QWidget *> &widgets)
+{
+    widgets << widget;
+    if (placesItsInsides(widget))
+        return;
+    for (QObject *child : widget->children()) {
+        auto *childWidget = qobject_cast<QWidget *>(child);
+        if (childWidget && !childWidget->isWindow())
+            collect(childWidget, widgets);
+    }
+}
+
+// A widget's geometry and font at 100 %, kept the first time the zoom meets it, before anything
+// has been scaled. A font the widget inherits is not its own: it follows its parent's.
+void remember(QWidget *widget)
+{
+    if (widget->property(seen).toBool())
+        return;
+    widget->setProperty(seen, true);
+    if (widget->testAttribute(Qt::WA_SetFont))
+        widget->setProperty(baseFont, widget->font());
+    if (!widget->isWindow() && !placedByItsParent(widget))
+        widget->setProperty(baseGeometry, widget->geometry());
+}
+
+QFont scaledFont(QFont font, int percent)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(zoom::scaled(font.pixelSize(), percent));
+    else
+        font.setPointSizeF(font.pointSizeF() * percent / 100.0);
+    return font;
+}
+
+} // namespace
+
+Zoom::Zoom(QWidget *form, QPoint storedPosition)
+    : QObject(form), form_(form), anchor_(storedPosition), storedSize_(form->size())
+{
+    const auto key = [this](QKeySequence keys, int by) {
+        connect(new QShortcut(keys, form_), &QShortcut::activated, this, [this, by] {
+            if (by == 0)
+                zoomTo(100, availableArea());
+            else
+                zoomBy(by);
+        });
+    };
+    key(QKeySequence::ZoomIn, 1);
+    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
+    key(QKeySequence::ZoomOut, -1);
+    key(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+    // The wheel turns over whichever widget is under the mouse, fields and boxes included.
+    qApp->installEventFilter(this);
+    place(availableArea());
+}
+
+int Zoom::percent() const
+{
+    return percent_;
+}
+
+bool Zoom::zoomTo(int percent, const QRect &available)
+{
+    const QSize frame = form_->frameGeometry().size() - form_->size();
+    if (percent > percent_ && !zoom::fits(storedSize_, frame, percent, available.size()))
+        return false;
+    if (percent != percent_) {
+        percent_ = percent;
+        scaleWidgets();
+    }
+    place(available);
+    return true;
+}
+
+void Zoom::place(const QRect &available)
+{
+    if (form_->isVisible() && form_->pos() != lastPlaced_)
+        anchor_ = form_->pos();
+    lastPlaced_ = zoom::placed(QRect(anchor_, form_->frameGeometry().size()), available);
+    form_->move(lastPlaced_);
+}
+
+bool Zoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Wheel)
+        return QObject::eventFilter(watched, event);
+    auto *wheel = static_cast<QWheelEvent *>(event);
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!(wheel->modifiers() & Qt::ControlModifier) || !widget || widget->window() != form_)
+        return QObject::eventFilter(watched, event);
+    // A mouse wheel turns 120 at a notch; a touchpad sends smaller turns that add up.
+    constexpr int notch = 120;
+    wheelAngle_ += wheel->angleDelta().y();
+    const int steps = wheelAngle_ / notch;
+    wheelAngle_ -= steps * notch;
+    if (steps != 0)
+        zoomBy(steps);
+    return true;
+}
+
+void Zoom::zoomBy(int by)
+{
+    zoomTo(zoom::stepFrom(percent_, by), availableArea());
+}
+
+void Zoom::scaleWidgets()
+{
+    QList<QWidget *> widgets;
+    collect(form_, widgets);
+    for (QWidget *widget : std::as_const(widgets))
+        remember(widget);
+    // The window first: its children are placed within it.
+    form_->resize(zoom::scaled(storedSize_, percent_));
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (auto *pages = qobject_cast<PageControl *>(widget))
+            pages->setZoom(percent_);
+        const QVariant font = widget->property(baseFont);
+        if (font.isValid())
+            widget->setFont(scaledFont(font.value<QFont>(), percent_));
+        const QVariant geometry = widget->property(baseGeometry);
+        if (geometry.isValid())
+            widget->setGeometry(zoom::scaled(geometry.toRect(), percent_));
+    }
+}
+
+QRect Zoom::availableArea() const
+{
+    return form_->screen()->availableGeometry();
+}

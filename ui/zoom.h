@@ -1,0 +1,75 @@
+// Zoom for projectors: the stored layout multiplied in fixed steps, fonts included, and the
+// window kept on the screen's available area.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace zoom
+{
+
+// The steps, in per cent of the stored layout.
+inline constexpr int steps[] = {100, 125, 150, 175, 200, 250, 300};
+
+// The step `by` steps away from `percent`, which is one of the steps; no further than the first
+// or last.
+int stepFrom(int percent, int by);
+
+// A length, point or rectangle of the stored layout at `percent`. A rectangle's edges are
+// scaled, so that controls that touch at 100 % still touch.
+int scaled(int length, int percent);
+QSize scaled(const QSize &size, int percent);
+QRect scaled(const QRect &rect, int percent);
+
+// Whether a window whose client area is `layout` at 100 %, with a frame adding `frame`, fits on
+// `available` at `percent`.
+bool fits(const QSize &layout, const QSize &frame, int percent, const QSize &available);
+
+// Where a window with the outer rectangle `frame` goes on `available`: where it is when it fits,
+// else moved the least distance that makes it fit, to the area's left or top edge where it is
+// wider or taller than the area.
+QPoint placed(const QRect &frame, const QRect &available);
+
+} // namespace zoom
+
+// Ctrl++ (or Ctrl+=), Ctrl+-, Ctrl+0 and Ctrl with the mouse wheel on the window. Every widget
+// of the window is scaled, those added after the form was built too: each keeps the geometry
+// and font it had when the zoom first met it, and the zoom multiplies that. A widget placed by
+// a layout or by its parent control keeps only its font scaled. Nothing is stored between runs.
+class Zoom : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Places the window at `storedPosition`, moved onto the screen's available area if need be.
+    Zoom(QWidget *form, QPoint storedPosition);
+
+    int percent() const;
+
+    // Scales the window to `percent` and places it on `available`; a step that makes the window
+    // larger is not taken when the window would not fit there. Returns whether it was taken.
+    bool zoomTo(int percent, const QRect &available);
+
+    // At the stored position, or where the user last put the window, moved onto `available` if
+    // need be: a zoom step that had to move the window is undone by the step back.
+    void place(const QRect &available);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void zoomBy(int by);
+    void scaleWidgets();
+    QRect availableArea() const;
+
+    QWidget *form_;
+    QPoint anchor_; // the stored position until the user moves the window
+    QSize storedSize_;
+    QPoint lastPlaced_;
+    int percent_ = 100;
+    int wheelAngle_ = 0; // eighths of a degree turned with Ctrl held, not yet a whole step
+};
