@@ -11,10 +11,17 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_ARGS ?= --output-on-failure -j2
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev
+# Debian's i686 cross compiler stands in for g++-multilib's -m32: the two multilib and
+# cross-compiler families conflict, and the aarch64 compiler is a cross compiler.
+PLATFORM_PACKAGES := cmake ninja-build g++ binutils googletest qemu-user \
+                     g++-i686-linux-gnu g++-aarch64-linux-gnu \
+                     g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
+PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-windows
 BENCH_CONFIGURE = cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
                   -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTAVELIN_BUILD_BENCH=ON
 
-.PHONY: all deps configure build run test test-sanitize install package bench fuzz exhaustive clean
+.PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
+        exhaustive clean
 
 all: build
 
@@ -25,8 +32,9 @@ deps:
 	done); \
 	if [ -n "$$missing" ]; then \
 	    echo "Installing:" $$missing; \
-	    $(SUDO) apt-get update && \
-	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	    $(SUDO) apt-get -o DPkg::Lock::Timeout=900 update && \
+	    DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=900 install -y \
+	        --no-install-recommends $$missing; \
 	fi
 
 $(BUILD)/build.ninja: | deps
@@ -46,6 +54,17 @@ test: build
 # The whole suite, window tests included, under the address and undefined-behaviour sanitizers.
 test-sanitize:
 	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_ARGS=-DTAVELIN_SANITIZE=ON
+
+# The logic and its GoogleTest suite (no window) for 32-bit x86 Linux under qemu-i386, x86-64
+# Linux on the model, 64-bit ARM Linux under qemu-aarch64 and 64-bit Windows under Wine, each
+# in build-platforms/<target>/ and ending with "<target>: N passed, M failed"; 32-bit Windows
+# is compiled and linked only ("i686-windows: built"). Every target is tried; fails if any fails.
+test-platforms:
+	$(MAKE) deps PACKAGES="$(PLATFORM_PACKAGES)"
+	@status=0; \
+	for t in $(PLATFORMS); do cmake/test-platform.sh $$t build-platforms/$$t || status=1; done; \
+	echo; for t in $(PLATFORMS); do cat build-platforms/$$t/result; done; \
+	exit $$status
 
 # The program with its launcher entry, icon and software-centre data under PREFIX; DESTDIR, when
 # given, is put in front of every path, as for staged installs.

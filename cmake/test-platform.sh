@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# One target of `make test-platforms`: builds the logic library and its GoogleTest suite in
+# BUILD_DIR with the target's toolchain file, runs the suite where this machine can (directly,
+# under QEMU's user mode or under Wine), and ends with "<target>: N passed, M failed", or with
+# "<target>: built" for a target that is only compiled and linked. That last line is also left
+# in BUILD_DIR/result. Exits non-zero when anything fails.
+#
+# Usage: cmake/test-platform.sh TARGET BUILD_DIR
+set -uo pipefail
+
+target=$1
+dir=$2
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+# The tests that run the native instructions against the model, side by side.
+crosscheck_suite=NativeAgainstModel
+
+configure=(-DTAVELIN_BUILD_UI=OFF -DTAVELIN_GTEST_SOURCE=/usr/src/googletest
+           -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
+case $target in
+i686-linux)
+    run=(qemu-i386 -L /usr/i686-linux-gnu) registers=native ;;
+x86_64-linux-model)
+    run=() registers=model configure+=(-DTAVELIN_FORCE_MODEL=ON) ;;
+aarch64-linux)
+    run=(qemu-aarch64 -L /usr/aarch64-linux-gnu) registers=model ;;
+x86_64-windows)
+    # A fresh prefix of its own; no Mono or Gecko (they would be offered in a dialog), no
+    # display needed for a console program.
+    export WINEPREFIX=$PWD/$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+    # Debian's wine64 package keeps its programs out of PATH.
+    run=(/usr/lib/wine/wine64) registers=native ;;
+i686-windows)
+    run=none registers=native ;;
+*)
+    echo "unknown target $target" >&2
+    exit 2 ;;
+esac
+toolchain=$source_dir/cmake/toolchains/$target.cmake
+[ -f "$toolchain" ] && configure+=("-DCMAKE_TOOLCHAIN_FILE=$toolchain")
+
+rm -f "$dir/result"
+finish() {
+    echo "$1" | tee "$dir/result"
+    exit "$2"
+}
+
+echo "== $target"
+mkdir -p "$dir"
+if ! cmake -S "$source_dir" -B "$dir" -G Ninja "${configure[@]}" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log"
+    finish "$target: configuring failed" 1
+fi
+cmake --build "$dir" --target demos_tests || finish "$target: building failed" 1
+
+# Which register-level code the pages call: their objects refer to demos::native:: only when
+# the native instructions are in use.
+nm=$(sed -n 's/^CMAKE_NM:FILEPATH=//p' "$dir/CMakeCache.txt")
+native_calls=$("$nm" -C "$dir/demos/libdemos.a" | grep -c ' U demos::native::')
+if [ "$registers" = native ] && [ "$native_calls" -eq 0 ]; then
+    finish "$target: the pages do not call the native register-level code" 1
+elif [ "$registers" = model ] && [ "$native_calls" -ne 0 ]; then
+    finish "$target: the pages call native register-level code instead of the model" 1
+fi
+echo "$target: register-level columns on the $registers code"
+
+if [ "${run[*]-}" = none ]; then
+    finish "$target: built" 0
+fi
+
+binary=$dir/tests/demos_tests
+log=$dir/demos_tests.log
+[ -f "$binary.exe" ] && binary=$binary.exe
+"${run[@]}" "$binary" --gtest_color=no 2>&1 | tr -d '\r' >"$log"
+status=${PIPESTATUS[0]}
+if [ -n "${WINEPREFIX-}" ]; then
+    /usr/lib/wine/wineserver -w # leaves no Wine process behind
+fi
+grep -E '^\[  FAILED  \]|Failure$' "$log"
+
+passed=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\.$/\1/p' "$log")
+failed=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:$/\1/p' "$log")
+total=$(sed -n 's/^\[==========\] \([0-9]*\) tests\? from .* ran\..*$/\1/p' "$log")
+if [ -z "$total" ] || [ -z "$passed" ]; then
+    tail -20 "$log"
+    finish "$target: the suite did not finish (exit status $status)" 1
+fi
+failed=${failed:-0}
+crosschecks=$(grep -c "^\[ RUN      \] $crosscheck_suite\." "$log")
+if [ "$registers" = native ] && [ "$crosschecks" -eq 0 ]; then
+    finish "$target: $passed passed, $failed failed, but no $crosscheck_suite test ran" 1
+fi
+echo "$target: $crosschecks $crosscheck_suite tests among them"
+[ "$status" -eq 0 ] && [ "$failed" -eq 0 ] && [ $((passed + failed)) -eq "$total" ]
+finish "$target: $passed passed, $failed failed" $?
