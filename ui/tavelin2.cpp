@@ -44,7 +44,7 @@ struct TForm1::Pages {
     demos::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
     demos::ComparisonPage comparison{edit3, edit4, memo6, memo8};
     demos::DoubleLoopPage doubleLoop{edit5, memo10, memo12, waitCursor};
-    demos::PowerPage power{edit6, edit7, memo15, memo16};
+    demos::PowerPage power{edit6, edit7, memo15, memo16, waitCursor};
 };
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
