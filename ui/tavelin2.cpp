@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include "arithmetic.h"
+#include "clickonenter.h"
 #include "comparison.h"
 #include "doubleloop.h"
 #include "errorbox.h"
@@ -60,6 +61,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    for (QPushButton *start : {ui->Button1, ui->Button2, ui->Button3, ui->Button4})
+        clickOnEnter(start);
 }
 
 TForm1::~TForm1() = default;
