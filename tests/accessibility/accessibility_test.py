@@ -10,8 +10,9 @@ import subprocess
 import sys
 import time
 
-import desktop
-from desktop import find, pump_events, wait_for
+sys.dont_write_bytecode = True  # the test leaves the source tree as it found it
+import desktop  # noqa: E402
+from desktop import find, pump_events, wait_for  # noqa: E402
 
 CAPTIONS = ["plus, minus, mal, geteilt", "Vergleich von 2 Integer-Zahlen",
             "eine Doppel-Schleife", "Potenzrechnung"]

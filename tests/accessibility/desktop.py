@@ -4,6 +4,7 @@ Everything is started here and stopped again, with time limits, so that a test n
 from the machine it runs on but the programs themselves (CI runs as root with no display).
 """
 
+import ctypes
 import os
 import select
 import shutil
@@ -14,6 +15,11 @@ import tempfile
 import time
 
 WAIT = 20  # seconds for anything to come up
+
+
+def _end_with_parent():
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
 def in_dbus_session(argv):
@@ -71,22 +77,29 @@ class Desktop:
         return self
 
     def __exit__(self, *exc):
+        # Each in turn, newest first, so that a process can end its own children and reap
+        # them; whatever is left of its group then goes.
         for process in reversed(self.processes):
             if process.poll() is None:
-                os.killpg(process.pid, signal.SIGTERM)
-        for process in reversed(self.processes):
+                process.terminate()
             try:
                 process.wait(timeout=5)
             except subprocess.TimeoutExpired:
-                os.killpg(process.pid, signal.SIGKILL)
+                process.kill()
                 process.wait()
+            try:
+                os.killpg(process.pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
         self.processes.clear()
         for directory in self.cleanup_dirs:
             shutil.rmtree(directory, ignore_errors=True)
 
     def _spawn(self, argv, **kwargs):
-        # A process group each, so that whatever a process starts goes down with it.
-        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, start_new_session=True, **kwargs)
+        # A process group each, so that whatever a process starts goes down with it; and each
+        # ends with this script even when the script is killed (a test's time limit).
+        process = subprocess.Popen(argv, stdin=subprocess.DEVNULL, start_new_session=True,
+                                   preexec_fn=_end_with_parent, **kwargs)
         self.processes.append(process)
         return process
 
