@@ -155,8 +155,8 @@ void checkPagesThreeAndFour(const std::string &first, const std::string &second)
         MemoryBusy busy;
         demos::PowerPage page{edit6, edit7, memo15, memo16, busy};
         demos::powerClick(page);
-        check(busy.begins == 1 && busy.depth == 0 && memo15.lines.size() == 1 && memo16.lines.size() == 3 &&
-                  memo16.lines[0] == plain::text(valueRead(first)) &&
+        check(busy.begins == 1 && busy.depth == 0 && memo15.lines.size() == 1 &&
+                  memo16.lines.size() == 3 && memo16.lines[0] == plain::text(valueRead(first)) &&
                   memo16.lines[1] == plain::text(valueRead(second)) &&
                   edit6.value == fieldAfter(first) && edit7.value == fieldAfter(second),
               "page 4 goes wrong", first + '\n' + second);
