@@ -5,7 +5,8 @@ BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
               fonts-liberation2 xvfb xauth imagemagick \
-              desktop-file-utils appstream dpkg-dev file
+              desktop-file-utils appstream dpkg-dev file qt6-translations-l10n \
+              dbus at-spi2-core python3-pyatspi xdotool
 PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_ARGS ?= --output-on-failure -j2
@@ -45,7 +46,9 @@ configure: $(BUILD)/build.ninja
 build: deps configure
 	cmake --build $(BUILD)
 
-run: build
+# Builds only the program, not the tests.
+run: deps configure
+	cmake --build $(BUILD) --target tavelin2_P
 	./$(BUILD)/ui/tavelin2_P
 
 test: build

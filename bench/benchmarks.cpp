@@ -17,6 +17,7 @@ namespace
 
 using demos::Integer;
 using demos::testing::MemoryBox;
+using demos::testing::MemoryBusy;
 using demos::testing::MemoryField;
 
 constexpr int repetitions = 5;
@@ -78,7 +79,8 @@ void powerClick(benchmark::State &state, const char *expon)
 {
     MemoryField edit6("3"), edit7(expon);
     MemoryBox memo15, memo16;
-    demos::PowerPage page{edit6, edit7, memo15, memo16};
+    MemoryBusy busy;
+    demos::PowerPage page{edit6, edit7, memo15, memo16, busy};
     for (auto _ : state) {
         demos::powerClick(page);
         memo15.lines.clear();

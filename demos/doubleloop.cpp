@@ -51,19 +51,6 @@ std::string elapsed()
     return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
 }
 
-// Keeps the busy indicator up for the whole timed stretch, even if something throws.
-class BusyScope
-{
-public:
-    explicit BusyScope(BusyIndicator &busy) : busy_(busy) { busy_.begin(); }
-    ~BusyScope() { busy_.end(); }
-    BusyScope(const BusyScope &) = delete;
-    BusyScope &operator=(const BusyScope &) = delete;
-
-private:
-    BusyIndicator &busy_;
-};
-
 } // namespace
 
 void doubleLoopClick(DoubleLoopPage &page)

@@ -34,4 +34,17 @@ public:
     virtual void end() = 0;
 };
 
+// Keeps a busy indicator up for a whole stretch of work, even if something throws.
+class BusyScope
+{
+public:
+    explicit BusyScope(BusyIndicator &busy) : busy_(busy) { busy_.begin(); }
+    ~BusyScope() { busy_.end(); }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    BusyIndicator &busy_;
+};
+
 } // namespace demos

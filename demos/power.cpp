@@ -51,6 +51,7 @@ void powerClick(PowerPage &page)
     ReadInputField(page.Edit6, basis);
     ReadInputField(page.Edit7, expon);
 
+    BusyScope busy(page.busy);
     Integer erg = highLevelPower(basis, expon);
     page.Memo15.append(sentence(page, erg));
 

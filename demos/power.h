@@ -8,10 +8,11 @@ namespace demos
 {
 
 struct PowerPage {
-    InputField &Edit6; // basis
-    InputField &Edit7; // expon
-    ResultBox &Memo15; // high-level sentences, never cleared
-    ResultBox &Memo16; // basis, expon and the register-level sentence of the latest click
+    InputField &Edit6;   // basis
+    InputField &Edit7;   // expon
+    ResultBox &Memo15;   // high-level sentences, never cleared
+    ResultBox &Memo16;   // basis, expon and the register-level sentence of the latest click
+    BusyIndicator &busy; // shown while the loops run: a large exponent takes seconds
 };
 
 void powerClick(PowerPage &page);

@@ -152,10 +152,11 @@ void checkPagesThreeAndFour(const std::string &first, const std::string &second)
     if (valueRead(second) <= 4096) {
         MemoryField edit6(first), edit7(second);
         MemoryBox memo15, memo16;
-        demos::PowerPage page{edit6, edit7, memo15, memo16};
+        MemoryBusy busy;
+        demos::PowerPage page{edit6, edit7, memo15, memo16, busy};
         demos::powerClick(page);
-        check(memo15.lines.size() == 1 && memo16.lines.size() == 3 &&
-                  memo16.lines[0] == plain::text(valueRead(first)) &&
+        check(busy.begins == 1 && busy.depth == 0 && memo15.lines.size() == 1 &&
+                  memo16.lines.size() == 3 && memo16.lines[0] == plain::text(valueRead(first)) &&
                   memo16.lines[1] == plain::text(valueRead(second)) &&
                   edit6.value == fieldAfter(first) && edit7.value == fieldAfter(second),
               "page 4 goes wrong", first + '\n' + second);

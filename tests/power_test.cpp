@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "fakes.h"
 #include "power.h"
@@ -13,12 +16,14 @@ namespace
 
 using testing::Lines;
 using testing::MemoryBox;
+using testing::MemoryBusy;
 using testing::MemoryField;
 
 struct PowerFixture : ::testing::Test {
     MemoryField edit6{"2"}, edit7{"4"};
     MemoryBox memo15, memo16;
-    PowerPage page{edit6, edit7, memo15, memo16};
+    MemoryBusy busy;
+    PowerPage page{edit6, edit7, memo15, memo16, busy};
 
     void click(const std::string &basis, const std::string &expon)
     {
@@ -116,6 +121,24 @@ TEST_F(PowerFixture, HighLevelLinesAccumulateAndRegisterBoxIsReplaced)
     EXPECT_EQ(memo15.lines, (Lines{"2  hoch  4 =  16", "3  hoch  3 =  27"}));
     EXPECT_EQ(memo16.lines, (Lines{"3", "3", "3  hoch  3 =  27"}));
     EXPECT_EQ(edit6.focusCount, 2);
+}
+
+// A large exponent blocks the window for seconds: the indicator must be up before the
+// high-level loop and stay up until the register-level result is in.
+TEST_F(PowerFixture, BusyIndicatorCoversBothLoops)
+{
+    struct Recorder : BusyIndicator {
+        PowerFixture &page;
+        explicit Recorder(PowerFixture &fixture) : page(fixture) {}
+        void begin() override { seen.push_back({"begin", page.memo15.lines.size()}); }
+        void end() override { seen.push_back({"end", page.memo16.lines.size()}); }
+        std::vector<std::pair<std::string, std::size_t>> seen;
+    } recorder(*this);
+    PowerPage recorded{edit6, edit7, memo15, memo16, recorder};
+    edit7.value = "abc";
+    powerClick(recorded);
+    using Seen = decltype(recorder.seen);
+    EXPECT_EQ(recorder.seen, (Seen{{"begin", 0}, {"end", 3}}));
 }
 
 TEST(RegisterLevelPower, WrappedExponentsAreInstant)

@@ -1,5 +1,6 @@
 // Tabbed page container whose tabs wrap onto further rows instead of scrolling or eliding.
 #include "pagecontrol.h"
+#include "pagecontrolaccessible.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -40,6 +41,7 @@ QStyleOptionTab::SelectedPosition selectedNeighbour(const QList<int> &row, int a
 PageControl::PageControl(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::TabFocus);
+    makeAccessible(this);
 }
 
 void PageControl::addPage(QWidget *page)

@@ -3,6 +3,7 @@
 #include "tavelin2.h"
 
 #include "arithmetic.h"
+#include "clickonenter.h"
 #include "comparison.h"
 #include "doubleloop.h"
 #include "errorbox.h"
@@ -31,7 +32,7 @@ struct TForm1::Pages {
     demos::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
     demos::ComparisonPage comparison{edit3, edit4, memo6, memo8};
     demos::DoubleLoopPage doubleLoop{edit5, memo10, memo12, waitCursor};
-    demos::PowerPage power{edit6, edit7, memo15, memo16};
+    demos::PowerPage power{edit6, edit7, memo15, memo16, waitCursor};
 };
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
@@ -48,6 +49,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
     connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    for (QPushButton *start : {ui->Button1, ui->Button2, ui->Button3, ui->Button4})
+        clickOnEnter(start);
 }
 
 TForm1::~TForm1() = default;

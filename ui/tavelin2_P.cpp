@@ -1,12 +1,20 @@
 // The program: one window, the event loop until it is closed.
 #include <QApplication>
+#include <cstdio>
 
+#include "programstart.h"
 #include "tavelin2.h"
 #include "windowicon.h"
 
 int main(int argc, char *argv[])
 {
+    // Without a display Qt would abort with a long message about platform plugins.
+    if (!graphicalSessionGiven(argc, argv)) {
+        std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage()));
+        return 1;
+    }
     QApplication application(argc, argv);
+    loadGermanQtTexts(application);
     application.setWindowIcon(windowIcon());
     // Wayland docks find the icon through the desktop entry of this name.
     application.setDesktopFileName(QStringLiteral("de.tavelin.Tavelin2"));

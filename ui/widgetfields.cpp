@@ -26,4 +26,5 @@ void WaitCursor::begin()
 void WaitCursor::end()
 {
     QGuiApplication::restoreOverrideCursor();
+    drain_.dropInputGivenUntilNow();
 }

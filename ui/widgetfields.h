@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "fields.h"
+#include "inputdrain.h"
 
 class LineEditField : public demos::InputField
 {
@@ -29,10 +30,14 @@ private:
     QPlainTextEdit *box_;
 };
 
-// The wait cursor over the whole application while a long loop blocks the window.
+// The wait cursor over the whole application while a long loop blocks the window; the clicks
+// and keys given meanwhile are dropped, not replayed afterwards.
 class WaitCursor : public demos::BusyIndicator
 {
 public:
     void begin() override;
     void end() override;
+
+private:
+    InputDrain drain_;
 };

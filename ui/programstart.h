@@ -1,0 +1,18 @@
+// What the program entry does before and around its window: it checks that there is a
+// graphical session to open it in, and loads Qt's own German texts.
+#pragma once
+
+#include <QString>
+
+class QCoreApplication;
+
+// Whether Qt has a display to open the window on: an X11 or Wayland session, or a platform
+// named explicitly (QT_QPA_PLATFORM, or -platform on the command line).
+bool graphicalSessionGiven(int argc, const char *const *argv);
+
+// The one line the program prints when there is none.
+QString noGraphicalSessionMessage();
+
+// Qt's own texts (context menus, the message box's buttons) in German whatever the system's
+// language, as all of the program's texts are. False when the translations are not installed.
+bool loadGermanQtTexts(QCoreApplication &application);
