@@ -12,8 +12,8 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_ARGS ?= --output-on-failure -j2
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev
-# Debian's i686 cross compiler stands in for g++-multilib's -m32: the two multilib and
-# cross-compiler families conflict, and the aarch64 compiler is a cross compiler.
+# Debian's i686 cross compiler stands in for g++ -m32: g++-multilib cannot be installed beside
+# the aarch64 cross compiler (its packages conflict with gcc-multilib).
 PLATFORM_PACKAGES := cmake ninja-build g++ binutils googletest qemu-user \
                      g++-i686-linux-gnu g++-aarch64-linux-gnu \
                      g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64

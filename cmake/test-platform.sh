@@ -88,7 +88,8 @@ failed=${failed:-0}
 crosschecks=$(grep -c "^\[ RUN      \] $crosscheck_suite\." "$log")
 if [ "$registers" = native ] && [ "$crosschecks" -eq 0 ]; then
     finish "$target: $passed passed, $failed failed, but no $crosscheck_suite test ran" 1
+elif [ "$crosschecks" -ne 0 ]; then
+    echo "$target: $crosschecks $crosscheck_suite tests among them"
 fi
-echo "$target: $crosschecks $crosscheck_suite tests among them"
 [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] && [ $((passed + failed)) -eq "$total" ]
 finish "$target: $passed passed, $failed failed" $?
