@@ -1,6 +1,8 @@
 // What a desktop program is expected to do beyond its pages: Qt's own texts in German, input
 // given during a long run dropped rather than replayed, Enter on a focused Start button, and
 // the check for a graphical session before the window is made.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -77,6 +79,7 @@ class DesktopTest : public QObject
 private slots:
     void initTestCase();
     void fieldContextMenuIsGerman();
+    void pageControlIsAPageTabList();
     void inputGivenDuringARunIsDropped_data();
     void inputGivenDuringARunIsDropped();
     void enterOnAFocusedStartClicksIt_data();
@@ -105,6 +108,37 @@ void DesktopTest::fieldContextMenuIsGerman()
                                "Einf&ügen", "Löschen", "Alles auswählen"})
         QVERIFY2(shown.contains(QString::fromUtf8(german)), qPrintable(shown));
     QVERIFY2(!shown.contains("Undo") && !shown.contains("Paste"), qPrintable(shown));
+}
+
+// Qt's side of what the accessibility test reads over the bus: the tree, the states and the
+// tabs' press action. (The events need an accessibility bridge, which the offscreen platform
+// lacks; the bus test checks them.)
+void DesktopTest::pageControlIsAPageTabList()
+{
+    TForm1 form;
+    form.show();
+    auto *control = find<PageControl>(form, "PageControl1");
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(control);
+    QCOMPARE(list->role(), QAccessible::PageTabList);
+    QStringList names;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface *tab = list->child(i);
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QCOMPARE(tab->state().selected, i == 0);
+        QCOMPARE(list->indexOfChild(tab), i);
+        // Each tab holds its page, and the page knows it is held there.
+        QAccessibleInterface *page = tab->child(0);
+        QCOMPARE(page->object(), control->page(i));
+        QCOMPARE(page->parent(), tab);
+        names << tab->text(QAccessible::Name);
+    }
+    QCOMPARE(names, QStringList({"plus, minus, mal, geteilt", "Vergleich von 2 Integer-Zahlen",
+                                 "eine Doppel-Schleife", "Potenzrechnung"}));
+
+    control->setCurrentIndex(1);
+    QVERIFY(list->child(1)->state().selected && !list->child(0)->state().selected);
+    list->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(control->currentIndex(), 3);
 }
 
 void DesktopTest::inputGivenDuringARunIsDropped_data()
