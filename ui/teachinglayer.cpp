@@ -124,13 +124,15 @@ void TeachingLayer::markDifferences(const Page &page,
     const int firstLine = box->document()->blockCount() - page.linesPerClick;
     for (const teaching::Difference &difference : differences) {
         QTextCursor line(box->document()->findBlockByNumber(firstLine + int(difference.line)));
+        marks << Mark{line, QString::fromStdString(difference.cause)};
+        if (!difference.marked)
+            continue; // a note on a line that agrees by coincidence: explained, not marked
         setLineWeight(line, QFont::Bold);
         QTextEdit::ExtraSelection tint;
         tint.cursor = line;
         tint.format.setBackground(markTint(box->palette()));
         tint.format.setProperty(QTextFormat::FullWidthSelection, true);
         tints << tint;
-        marks << Mark{line, QString::fromStdString(difference.cause)};
     }
     box->setExtraSelections(tints);
 }

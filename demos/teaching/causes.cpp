@@ -1,0 +1,261 @@
+// The causes of a click's differences. Every number in them is computed from the click's own
+// values; every sentence says what the processor does, with which flag and which bit pattern.
+#include "teaching/causes.h"
+
+#include <array>
+
+#include "power.h"
+#include "registers.h"
+#include "teaching/numbertext.h"
+
+namespace demos::teaching
+{
+namespace
+{
+
+std::string hex16(Word value)
+{
+    return hexadecimal(value, 16);
+}
+
+std::int64_t signed16(Word value)
+{
+    return static_cast<std::int16_t>(value);
+}
+
+std::string truth(bool value)
+{
+    return value ? "wahr" : "falsch";
+}
+
+std::string sumCause(Word A, Word B, Word x1)
+{
+    return number(A) + " + " + number(B) + " = " + number(A + B) +
+           " braucht 17 Bit. add ax, cx behält in AX nur die unteren 16 Bit, also " + number(x1) +
+           ". Der Übertrag aus dem obersten Bit geht ins Carry-Flag: CF = 1.";
+}
+
+std::string differenceCause(Word A, Word B, Word x2)
+{
+    const Integer difference = Integer{A} - Integer{B};
+    std::string cause = number(A) + " − " + number(B) + " = " + number(difference) +
+                        " ist negativ. sub ax, cx borgt dafür über das oberste Bit hinaus, und "
+                        "CF = 1 zeigt das Borgen an. In AX bleibt das Bitmuster " +
+                        hex16(x2) +
+                        ". Ob es ein Vorzeichen hat, entscheidet, wer es liest. x2 "
+                        "ist ein Word und liest es ohne Vorzeichen als " +
+                        number(x2) + ".";
+    if (difference >= -32768)
+        return cause + " Mit Vorzeichen gelesen, im Zweierkomplement, ist dasselbe Muster " +
+               number(signed16(x2)) + ".";
+    return cause + " Auch mit Vorzeichen passt " + number(difference) +
+           " nicht in 16 Bit: Die kleinste Zahl im Zweierkomplement ist " + number(-32768) + ".";
+}
+
+std::string productCause(Word A, Word B, Word x3)
+{
+    const std::uint32_t product = std::uint32_t{A} * B;
+    std::string cause = number(A) + " · " + number(B) + " = " + number(product) +
+                        " braucht mehr als 16 Bit. mul cx legt das Produkt in DX:AX: AX erhält "
+                        "die unteren 16 Bit (" +
+                        number(x3) + "), DX die oberen (" + number(product >> 16) +
+                        "), und CF = OF = 1 zeigt, dass DX nicht 0 ist. mov x3, ax speichert "
+                        "nur AX.";
+    if (product > 2147483647u)
+        cause += " Auch die Pascal-Spalte läuft über: " + number(product) +
+                 " passt nicht in einen 32-Bit-Integer. Sie zeigt das Bitmuster " +
+                 hexadecimal(product, 32) +
+                 " im Zweierkomplement gelesen: " + number(static_cast<Integer>(product)) + ".";
+    return cause;
+}
+
+// What DX holds when div cx runs: the high half of the product, left there by mul cx.
+Word leftInDx(Word A, Word B)
+{
+    return static_cast<Word>((std::uint32_t{A} * B) >> 16);
+}
+
+std::string divisionCause(Word A, Word B, const ArithmeticRegisters &r)
+{
+    const Word dx = leftInDx(A, B);
+    const std::uint32_t dividend = std::uint32_t{dx} << 16 | A;
+    return "div cx teilt DX:AX, also DX · 65536 + AX. In DX steht aber noch " + number(dx) +
+           ", die obere Hälfte des Produkts. Geteilt wird also " + number(dx) + " · 65536 + " +
+           number(A) + " = " + number(dividend) + ", nicht " + number(A) + ". " + number(dividend) +
+           " div " + number(B) + " = " + number(r.x4) + " Rest " + number(r.x5) +
+           ". Mit mov dx, 0 vor div cx ergäbe sich " + number(A) + " div " + number(B) + " = " +
+           number(A / B) + ". Einen Divisionsfehler gibt es hier nie: DX (" + number(dx) +
+           ") ist kleiner als CX (" + number(B) + "), also passt der Quotient in 16 Bit.";
+}
+
+std::string remainderCause(Word A, Word B, Word x5)
+{
+    const std::uint32_t dividend = std::uint32_t{leftInDx(A, B)} << 16 | A;
+    return "div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " + number(dividend) +
+           ", nicht von " + number(A) + ". " + number(dividend) + " mod " + number(B) + " = " +
+           number(x5) + ", aber " + number(A) + " mod " + number(B) + " = " + number(A % B) +
+           ". Mit mov dx, 0 vor div cx wäre der Rest " + number(A % B) + ".";
+}
+
+// The flags cmp ax, B leaves for jg: ZF, SF and OF of the 16-bit subtraction AX − B.
+struct CompareFlags {
+    bool zf, sf, of;
+};
+
+CompareFlags compareFlags(Word ax, Word b)
+{
+    const auto result = static_cast<Word>(ax - b);
+    return {result == 0, (result & 0x8000) != 0, ((ax ^ b) & (ax ^ result) & 0x8000) != 0};
+}
+
+std::string signedCompareCause(Word A, Word B, Word x1)
+{
+    const CompareFlags flags = compareFlags(A, B);
+    std::string cause =
+        "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
+        number(B) + " ist " + truth(A > B) +
+        ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " + number(flags.zf) +
+        ", SF = " + number(flags.sf) + ", OF = " + number(flags.of) +
+        ". jg liest sie mit Vorzeichen: Es springt, wenn ZF = 0 und SF = OF.";
+    for (const Word value : {A, B}) {
+        if (value >= 32768)
+            cause += " Im Zweierkomplement gelesen steht " + number(value) + " (" + hex16(value) +
+                     ") für " + number(signed16(value)) + ".";
+    }
+    const bool jumps = signed16(A) > signed16(B);
+    return cause + " " + number(signed16(A)) + " > " + number(signed16(B)) + " ist " +
+           truth(jumps) + (jumps ? ", also springt jg" : ", also springt jg nicht") +
+           ", und x1 wird " + number(x1) + ".";
+}
+
+// How often the body of the mul / loop sequence runs for ECX = expon: loop decrements before it
+// tests, so 0 means 2^32 passes.
+std::uint64_t loopPasses(Integer expon)
+{
+    return expon == 0 ? std::uint64_t{1} << 32 : static_cast<std::uint32_t>(expon);
+}
+
+std::string passesText(Integer expon)
+{
+    return expon == 0 ? "2^32-mal (4294967296-mal)" : number(loopPasses(expon)) + "-mal";
+}
+
+std::string loopCause(Integer basis, Integer expon, Integer erg)
+{
+    std::string cause;
+    if (expon == 0)
+        cause = "loop zählt ECX erst um 1 herunter und prüft dann auf 0. Aus ECX = 0 wird dabei "
+                "4294967295 ($FFFFFFFF), also geht es weiter: Die Schleife läuft " +
+                passesText(expon) + ".";
+    else
+        cause = "ECX = " + number(expon) + " ist das Bitmuster " +
+                hexadecimal(static_cast<std::uint32_t>(expon), 32) +
+                ". loop zählt es ohne Vorzeichen herunter bis 0: Die Schleife läuft " +
+                passesText(expon) + ".";
+    cause += " Die Pascal-Schleife läuft bei expon < 1 gar nicht, ergeb bleibt 1. Von " +
+             number(basis) + " hoch " + number(loopPasses(expon)) +
+             " behält EAX die unteren 32 Bit, als Integer gelesen " + number(erg);
+    return cause + (erg < 0 ? " (Zweierkomplement)." : ".");
+}
+
+std::string coincidenceNote(Integer basis, Integer expon)
+{
+    std::string note = "Gleich nur durch Zufall: Die Schleife mit loop lief " + passesText(expon) +
+                       ", die Pascal-Schleife gar nicht. " + number(basis) + " hoch " +
+                       number(loopPasses(expon)) + " lässt in den unteren 32 Bit ebenfalls 1 übrig";
+    if (expon == 0 && (basis & 1) != 0)
+        note += ", wie jede ungerade Basis hoch 2^32";
+    note += ".";
+    if (expon == 0)
+        return note + " loop überspringt die Schleife bei ECX = 0 also nicht.";
+    return note + " Für loop ist ECX = " + number(expon) + " keine negative Zahl, sondern " +
+           number(loopPasses(expon)) + ".";
+}
+
+// A text as the causes quote it: short enough for one glance.
+std::string quoted(std::string_view typed)
+{
+    constexpr std::size_t longest = 20;
+    std::string text(typed.substr(0, longest));
+    if (typed.size() > longest)
+        text += "…";
+    return "„" + text + "“";
+}
+
+std::string failedConversionCause(std::string_view variable, std::string_view typed)
+{
+    const bool blank = typed.find_first_not_of(' ') == std::string_view::npos;
+    std::string cause =
+        blank ? "Das Feld für " + std::string(variable) + " war leer."
+              : quoted(typed) + " im Feld für " + std::string(variable) + " ist keine Zahl.";
+    return cause + " Gerechnet wurde darum mit " + std::string(variable) +
+           " = 0. Das Feld zeigt jetzt 1; damit rechnet erst der nächste Klick.";
+}
+
+} // namespace
+
+std::vector<Difference> arithmeticDifferences(Word A, Word B)
+{
+    if (B == 0)
+        return {};
+    const ArithmeticRegisters r = registers::arithmetic(A, B);
+    const Integer a = A, b = B;
+    std::vector<Difference> differences;
+    if (r.x1 != a + b)
+        differences.push_back({0, sumCause(A, B, r.x1)});
+    if (r.x2 != a - b)
+        differences.push_back({1, differenceCause(A, B, r.x2)});
+    if (r.x3 != static_cast<Integer>(std::uint32_t(A) * std::uint32_t(B)))
+        differences.push_back({2, productCause(A, B, r.x3)});
+    if (r.x4 != A / B)
+        differences.push_back({3, divisionCause(A, B, r)});
+    if (r.x5 != A % B)
+        differences.push_back({4, remainderCause(A, B, r.x5)});
+    return differences;
+}
+
+std::vector<Difference> comparisonDifferences(Word A, Word B)
+{
+    const Word highLevel = A > B ? 1 : 2;
+    const Word x1 = registers::comparison(A, B);
+    if (x1 == highLevel)
+        return {};
+    return {{0, signedCompareCause(A, B, x1)}};
+}
+
+std::vector<Difference> powerDifferences(Integer basis, Integer expon)
+{
+    if (expon >= 1)
+        return {}; // the low 32 bits of signed and unsigned products agree
+    const Integer erg = registerLevelPower(basis, expon);
+    if (erg == 1)
+        return {{2, coincidenceNote(basis, expon), false}};
+    return {{2, loopCause(basis, expon, erg)}};
+}
+
+Integer valueOfField(std::string_view text)
+{
+    return textToInteger(text).value_or(0);
+}
+
+std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed)
+{
+    static constexpr std::array<std::array<const char *, 2>, 3> variables = {
+        {{"A", "B"}, {"A", "B"}, {"basis", "expon"}}};
+    const auto &names = variables[static_cast<std::size_t>(page)];
+    std::vector<Difference> causes;
+    for (std::size_t field = 0; field < typed.size() && field < names.size(); ++field) {
+        if (textToInteger(typed[field]))
+            continue;
+        // Page 4 repeats basis and expon on lines 0 and 1; the other pages' first line is the
+        // first value computed from them.
+        const std::size_t line = page == Page::power ? field : 0;
+        std::string cause = failedConversionCause(names[field], typed[field]);
+        if (page == Page::arithmetic && field == 1)
+            cause += " Mit B = 0 bricht x4 := A div B mit »Division durch Null« ab.";
+        causes.push_back({line, cause});
+    }
+    return causes;
+}
+
+} // namespace demos::teaching
