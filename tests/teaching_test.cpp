@@ -2,6 +2,7 @@
 // for listing lines.
 #include <gtest/gtest.h>
 
+#include "listings.h"
 #include "teaching.h"
 
 namespace demos::teaching
@@ -209,51 +210,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListingHelp, ExplainsEveryLineOfTheFourListings)
 {
     // Every line of the listings shown on the pages, as laid out there.
-    const char *lines[] = {"  x1 := A + B;",
-                           "  x2 := A - B;",
-                           "  x3 := A * B;",
-                           "  x4 := A  div  B;",
-                           "  x5 := A mod B;",
-                           "asm",
-                           "    mov ax, A",
-                           "    mov cx, B",
-                           "    add ax, cx",
-                           "    mov x1, ax",
-                           "    sub ax, cx",
-                           "    mul cx",
-                           "    div cx",
-                           "    mov x5, dx",
-                           "end;  ",
-                           "   if A > B then x1:=1 ",
-                           "           else x1:=2;",
-                           "   cmp ax, B",
-                           "   jg @1",
-                           "   mov ax, 2",
-                           "   jmp @2",
-                           "   @1:",
-                           "   @2:",
-                           "end;",
-                           "     for k:= 1 to A do",
-                           "         for i:= 1 to A do ",
-                           "x[i]:= i;",
-                           "   mov edi, offset x",
-                           "   mov ebx, 0",
-                           "   mov [ebx + edi], cx",
-                           "   add ebx, 2",
-                           "   inc ecx",
-                           "   cmp ecx, A",
-                           "   jne @1",
-                           "for i:= 1 to expon do",
-                           "      ergeb:= ergeb * basis",
-                           "   mov eax, 1",
-                           "   mov ecx, expon",
-                           "   @a1:",
-                           "   mul basis",
-                           "   loop @a1",
-                           "   mov erg, eax",
-                           "end"};
-    for (const char *line : lines)
-        EXPECT_FALSE(listingHelp(line).empty()) << '"' << line << '"';
+    for (int number = 1; number <= listings::pageCount; ++number) {
+        const listings::Page &page = listings::page(number);
+        for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
+            for (const listings::Line &line : listing) {
+                if (line.kind != listings::LineKind::Blank)
+                    EXPECT_FALSE(listingHelp(line.text).empty()) << '"' << line.text << '"';
+            }
+        }
+    }
     EXPECT_EQ(listingHelp("    mul cx"), "mul cx: DX:AX := AX · CX, ohne Vorzeichen; DX erhält "
                                          "die obere, AX die untere Hälfte.");
     EXPECT_EQ(listingHelp("    mov x3, ax"),
