@@ -1,6 +1,7 @@
 // Page 4's click and the register-level power for every exponent.
 #include "power.h"
 
+#include "highlevel.h"
 #include "registers.h"
 
 namespace demos
@@ -18,14 +19,6 @@ std::uint32_t wrappedPower(std::uint32_t basis, std::uint64_t count)
         basis *= basis;
     }
     return result;
-}
-
-Integer highLevelPower(Integer basis, Integer expon)
-{
-    std::uint32_t ergeb = 1; // unsigned, so that the product wraps as the 32-bit one does
-    for (Integer i = 0; i < expon; ++i) // counted from 0 so that expon = 2147483647 ends
-        ergeb *= static_cast<std::uint32_t>(basis);
-    return static_cast<Integer>(ergeb);
 }
 
 std::string sentence(const PowerPage &page, Integer result)
@@ -51,7 +44,7 @@ void powerClick(PowerPage &page)
     ReadInputField(page.Edit6, basis);
     ReadInputField(page.Edit7, expon);
 
-    Integer erg = highLevelPower(basis, expon);
+    Integer erg = highLevel::power(basis, expon);
     page.Memo15.append(sentence(page, erg));
 
     erg = registerLevelPower(basis, expon);

@@ -2,6 +2,7 @@
 // the facts that matter.
 #include <gtest/gtest.h>
 
+#include "listings.h"
 #include "teaching/listinghelp.h"
 #include "teachingstyle.h"
 
@@ -10,66 +11,27 @@ namespace demos::teaching
 namespace
 {
 
-TEST(ListingHelp, ExplainsEveryLineOfTheFourListingsInStyle)
+TEST(ListingHelp, ExplainsEveryLineOfTheEightListingsInStyle)
 {
-    // Every line of the listings shown on the pages, as laid out there.
-    const char *lines[] = {"  x1 := A + B;",
-                           "  x2 := A - B;",
-                           "  x3 := A * B;",
-                           "  x4 := A  div  B;",
-                           "  x5 := A mod B;",
-                           "asm",
-                           "    mov ax, A",
-                           "    mov cx, B",
-                           "    add ax, cx",
-                           "    mov x1, ax",
-                           "    sub ax, cx",
-                           "    mov x2, ax",
-                           "    mul cx",
-                           "    mov x3, ax",
-                           "    div cx",
-                           "    mov x4, ax",
-                           "    mov x5, dx",
-                           "end;  ",
-                           "   if A > B then x1:=1 ",
-                           "           else x1:=2;",
-                           "   cmp ax, B",
-                           "   jg @1",
-                           "   mov ax, 2",
-                           "   jmp @2",
-                           "   @1:",
-                           "   mov ax, 1",
-                           "   @2:",
-                           "end;",
-                           "     for k:= 1 to A do",
-                           "         for i:= 1 to A do ",
-                           "x[i]:= i;",
-                           "   mov edi, offset x",
-                           "   mov ebx, 0",
-                           "   mov ecx, 0",
-                           "   mov [ebx + edi], cx",
-                           "   add ebx, 2",
-                           "   inc ecx",
-                           "   cmp ecx, A",
-                           "   jne @1",
-                           "for i:= 1 to expon do",
-                           "      ergeb:= ergeb * basis",
-                           "   mov eax, 1",
-                           "   mov ecx, expon",
-                           "   @a1:",
-                           "   mul basis",
-                           "   loop @a1",
-                           "   mov erg, eax",
-                           "end"};
-    for (const char *line : lines) {
-        const std::string help = listingHelp(line);
-        EXPECT_FALSE(help.empty()) << '"' << line << '"';
-        EXPECT_EQ(teachingstyle::styleFault(help), "") << help;
-        EXPECT_EQ(help.back(), '.') << help;
+    for (int number = 1; number <= listings::pageCount; ++number) {
+        const listings::Page &page = listings::page(number);
+        for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
+            for (const listings::Line &line : listing) {
+                const std::string help = listingHelp(line);
+                if (line.kind == listings::LineKind::Blank) {
+                    EXPECT_EQ(help, "");
+                    continue;
+                }
+                EXPECT_FALSE(help.empty()) << '"' << line.text << '"';
+                EXPECT_EQ(teachingstyle::styleFault(help), "") << help;
+                EXPECT_EQ(help.back(), '.') << help;
+                EXPECT_EQ(listingHelp(line.text), help); // as the box shows the line
+            }
+        }
     }
     EXPECT_EQ(listingHelp(""), "");
-    EXPECT_EQ(listingHelp(" "), "");
     EXPECT_EQ(listingHelp("X1 = 2"), "");
+    EXPECT_EQ(listingHelp("    mul cx  "), ""); // a line the user changed is no longer known
 }
 
 struct HelpCase {
@@ -105,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {"DX · 65536 + AX", "mov dx, 0", "A div B", "DX ist kleiner als CX", "16 Bit"},
                  {}},
         HelpCase{"ConstantMove", "   mov ax, 2", {"Zahl 2", "AX"}, {"Kopie", "bleibt"}},
-        HelpCase{"VariableMove", "    mov ax, A", {"Kopiert A nach AX"}, {}},
+        HelpCase{"VariableMove", "    mov ax, A", {"mov ax, A: Kopiert A nach AX"}, {}},
+        HelpCase{
+            "QuotesTheLineWithoutItsLayout", "  x4 := A  div  B;", {"x4 := A div B: Pascal"}, {}},
         HelpCase{"PascalComparesUnsigned", "   if A > B then x1:=1 ", {"ohne Vorzeichen"}, {}},
         HelpCase{"CmpSetsTheFlags", "   cmp ax, B", {"ZF, SF, OF und CF"}, {}},
         HelpCase{"JgReadsTheFlagsSigned",
@@ -119,6 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"EBX / 2", "0 bis A − 1", "1 bis A"},
                  {}},
         HelpCase{"ShownLoopIsNotTheTimedOne", "   jne @1", {"eine Schleife", "A − 1"}, {}},
+        HelpCase{"IncKeepsCF", "   inc ecx", {"ECX := ECX + 1", "CF"}, {}},
         HelpCase{"InnerCounterStartsAtZero", "   mov ecx, 0", {"Zahl 0", "bei 0", "bei 1"}, {}},
         HelpCase{"LowBitsAgreeSignedOrNot",
                  "   mul basis",

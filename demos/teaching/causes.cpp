@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "highlevel.h"
 #include "power.h"
 #include "registers.h"
 #include "teaching/numbertext.h"
@@ -30,14 +31,14 @@ std::string truth(bool value)
 
 std::string sumCause(Word A, Word B, Word x1)
 {
-    return number(A) + " + " + number(B) + " = " + number(A + B) +
+    return number(A) + " + " + number(B) + " = " + number(highLevel::sum(A, B)) +
            " braucht 17 Bit. add ax, cx behält in AX nur die unteren 16 Bit, also " + number(x1) +
            ". Der Übertrag aus dem obersten Bit geht ins Carry-Flag: CF = 1.";
 }
 
 std::string differenceCause(Word A, Word B, Word x2)
 {
-    const Integer difference = Integer{A} - Integer{B};
+    const Integer difference = highLevel::difference(A, B);
     std::string cause = number(A) + " − " + number(B) + " = " + number(difference) +
                         " ist negativ. sub ax, cx borgt dafür über das oberste Bit hinaus, und "
                         "CF = 1 zeigt das Borgen an. In AX bleibt das Bitmuster " +
@@ -65,7 +66,7 @@ std::string productCause(Word A, Word B, Word x3)
         cause += " Auch die Pascal-Spalte läuft über: " + number(product) +
                  " passt nicht in einen 32-Bit-Integer. Sie zeigt das Bitmuster " +
                  hexadecimal(product, 32) +
-                 " im Zweierkomplement gelesen: " + number(static_cast<Integer>(product)) + ".";
+                 " im Zweierkomplement gelesen: " + number(highLevel::product(A, B)) + ".";
     return cause;
 }
 
@@ -84,8 +85,9 @@ std::string divisionCause(Word A, Word B, const ArithmeticRegisters &r)
            number(A) + " = " + number(dividend) + ", nicht " + number(A) + ". " + number(dividend) +
            " div " + number(B) + " = " + number(r.x4) + " Rest " + number(r.x5) +
            ". Mit mov dx, 0 vor div cx ergäbe sich " + number(A) + " div " + number(B) + " = " +
-           number(A / B) + ". Einen Divisionsfehler gibt es hier nie: DX (" + number(dx) +
-           ") ist kleiner als CX (" + number(B) + "), also passt der Quotient in 16 Bit.";
+           number(highLevel::quotient(A, B)) + ". Einen Divisionsfehler gibt es hier nie: DX (" +
+           number(dx) + ") ist kleiner als CX (" + number(B) +
+           "), also passt der Quotient in 16 Bit.";
 }
 
 std::string remainderCause(Word A, Word B, Word x5)
@@ -93,8 +95,9 @@ std::string remainderCause(Word A, Word B, Word x5)
     const std::uint32_t dividend = std::uint32_t{leftInDx(A, B)} << 16 | A;
     return "div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " + number(dividend) +
            ", nicht von " + number(A) + ". " + number(dividend) + " mod " + number(B) + " = " +
-           number(x5) + ", aber " + number(A) + " mod " + number(B) + " = " + number(A % B) +
-           ". Mit mov dx, 0 vor div cx wäre der Rest " + number(A % B) + ".";
+           number(x5) + ", aber " + number(A) + " mod " + number(B) + " = " +
+           number(highLevel::remainder(A, B)) + ". Mit mov dx, 0 vor div cx wäre der Rest " +
+           number(highLevel::remainder(A, B)) + ".";
 }
 
 // The flags cmp ax, B leaves for jg: ZF, SF and OF of the 16-bit subtraction AX − B.
@@ -113,7 +116,7 @@ std::string signedCompareCause(Word A, Word B, Word x1)
     const CompareFlags flags = compareFlags(A, B);
     std::string cause =
         "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
-        number(B) + " ist " + truth(A > B) +
+        number(B) + " ist " + truth(highLevel::comparison(A, B) == 1) +
         ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " + number(flags.zf) +
         ", SF = " + number(flags.sf) + ", OF = " + number(flags.of) +
         ". jg liest sie mit Vorzeichen: Es springt, wenn ZF = 0 und SF = OF.";
@@ -199,26 +202,24 @@ std::vector<Difference> arithmeticDifferences(Word A, Word B)
     if (B == 0)
         return {};
     const ArithmeticRegisters r = registers::arithmetic(A, B);
-    const Integer a = A, b = B;
     std::vector<Difference> differences;
-    if (r.x1 != a + b)
+    if (r.x1 != highLevel::sum(A, B))
         differences.push_back({0, sumCause(A, B, r.x1)});
-    if (r.x2 != a - b)
+    if (r.x2 != highLevel::difference(A, B))
         differences.push_back({1, differenceCause(A, B, r.x2)});
-    if (r.x3 != static_cast<Integer>(std::uint32_t(A) * std::uint32_t(B)))
+    if (r.x3 != highLevel::product(A, B))
         differences.push_back({2, productCause(A, B, r.x3)});
-    if (r.x4 != A / B)
+    if (r.x4 != highLevel::quotient(A, B))
         differences.push_back({3, divisionCause(A, B, r)});
-    if (r.x5 != A % B)
+    if (r.x5 != highLevel::remainder(A, B))
         differences.push_back({4, remainderCause(A, B, r.x5)});
     return differences;
 }
 
 std::vector<Difference> comparisonDifferences(Word A, Word B)
 {
-    const Word highLevel = A > B ? 1 : 2;
     const Word x1 = registers::comparison(A, B);
-    if (x1 == highLevel)
+    if (x1 == highLevel::comparison(A, B))
         return {};
     return {{0, signedCompareCause(A, B, x1)}};
 }
@@ -228,7 +229,7 @@ std::vector<Difference> powerDifferences(Integer basis, Integer expon)
     if (expon >= 1)
         return {}; // the low 32 bits of signed and unsigned products agree
     const Integer erg = registerLevelPower(basis, expon);
-    if (erg == 1)
+    if (erg == highLevel::power(basis, expon))
         return {{2, coincidenceNote(basis, expon), false}};
     return {{2, loopCause(basis, expon, erg)}};
 }
