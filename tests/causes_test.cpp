@@ -211,29 +211,40 @@ TEST_P(ConversionCauses, SayTheClickComputedWithZeroWhileTheFieldShowsOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, ConversionCauses,
-    ::testing::Values(ConversionCase{"AllConvert", Page::arithmetic, {"8", " $FF"}, {}},
-                      ConversionCase{"PowerBasisOnItsOwnLine",
-                                     Page::power,
-                                     {"abc", "4"},
-                                     {{0, true, {"„abc“", "basis = 0", "zeigt jetzt 1"}}}},
-                      ConversionCase{"PowerEmptyExponent",
-                                     Page::power,
-                                     {"2", "  "},
-                                     {{1, true, {"leer", "expon = 0", "zeigt jetzt 1"}}}},
-                      ConversionCase{"ArithmeticBLeadsToDivisionByZero",
-                                     Page::arithmetic,
-                                     {"8", "x"},
-                                     {{0, true, {"„x“", "B = 0", "Division durch Null"}}}},
-                      ConversionCase{
-                          "ComparisonBothFields",
-                          Page::comparison,
-                          {"", "5 "},
-                          {{0, true, {"Feld für A war leer"}}, {0, true, {"„5 “", "B = 0"}}}},
-                      ConversionCase{"LongTextIsCut",
-                                     Page::arithmetic,
-                                     {"abcdefghijklmnopqrstuvwxyz", "1"},
-                                     {{0, true, {"„abcdefghijklmnopqrst…“"}}}}),
+    ::testing::Values(
+        ConversionCase{"AllConvert", Page::arithmetic, {"8", " $FF"}, {}},
+        ConversionCase{"PowerBasisOnItsOwnLine",
+                       Page::power,
+                       {"abc", "4"},
+                       {{0, true, {"„abc“", "basis = 0", "zeigt jetzt 1"}}}},
+        ConversionCase{"PowerEmptyExponent",
+                       Page::power,
+                       {"2", "  "},
+                       {{1, true, {"leer", "expon = 0", "zeigt jetzt 1"}}}},
+        ConversionCase{"ArithmeticWithoutRegisterLines", Page::arithmetic, {"abc", "x"}, {}},
+        ConversionCase{"ArithmeticA",
+                       Page::arithmetic,
+                       {"abc", "3"},
+                       {{0, true, {"„abc“", "A = 0", "zeigt jetzt 1"}}}},
+        ConversionCase{"ComparisonBothFields",
+                       Page::comparison,
+                       {"", "5 "},
+                       {{0, true, {"Feld für A war leer"}}, {0, true, {"„5 “", "B = 0"}}}},
+        ConversionCase{"LongTextIsCut",
+                       Page::arithmetic,
+                       {"abcdefghijklmnopqrstuvwxyz", "1"},
+                       {{0, true, {"„abcdefghijklmnopqrst…“"}}}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FieldCause, NamesTheVariableAndTheEffect)
+{
+    EXPECT_EQ(fieldCause(Page::power, 0, "2"), "");
+    EXPECT_NE(fieldCause(Page::doubleLoop, 0, "zehn").find("A = 0"), std::string::npos);
+    const std::string divisor = fieldCause(Page::arithmetic, 1, "x");
+    for (const char *fact : {"„x“", "B = 0", "zeigt jetzt 1", "Division durch Null"})
+        EXPECT_NE(divisor.find(fact), std::string::npos) << divisor << "\n  lacks: " << fact;
+    EXPECT_EQ(teachingstyle::styleFault(divisor), "");
+}
 
 } // namespace
 } // namespace demos::teaching

@@ -239,22 +239,31 @@ Integer valueOfField(std::string_view text)
     return textToInteger(text).value_or(0);
 }
 
+std::string fieldCause(Page page, std::size_t field, std::string_view typed)
+{
+    static constexpr std::array<std::array<const char *, 2>, 4> variables = {
+        {{"A", "B"}, {"A", "B"}, {"A", ""}, {"basis", "expon"}}};
+    const char *variable = variables.at(static_cast<std::size_t>(page)).at(field);
+    if (*variable == '\0' || textToInteger(typed))
+        return {};
+    std::string cause = failedConversionCause(variable, typed);
+    if (page == Page::arithmetic && field == 1)
+        cause += " Mit B = 0 bricht x4 := A div B mit »Division durch Null« ab.";
+    return cause;
+}
+
 std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed)
 {
-    static constexpr std::array<std::array<const char *, 2>, 3> variables = {
-        {{"A", "B"}, {"A", "B"}, {"basis", "expon"}}};
-    const auto &names = variables[static_cast<std::size_t>(page)];
+    // Page 1 writes no register lines when B is 0, whatever made it 0.
+    if (page == Page::arithmetic && (typed.size() < 2 || valueOfField(typed[1]) == 0))
+        return {};
     std::vector<Difference> causes;
-    for (std::size_t field = 0; field < typed.size() && field < names.size(); ++field) {
-        if (textToInteger(typed[field]))
-            continue;
+    for (std::size_t field = 0; field < typed.size(); ++field) {
         // Page 4 repeats basis and expon on lines 0 and 1; the other pages' first line is the
         // first value computed from them.
         const std::size_t line = page == Page::power ? field : 0;
-        std::string cause = failedConversionCause(names[field], typed[field]);
-        if (page == Page::arithmetic && field == 1)
-            cause += " Mit B = 0 bricht x4 := A div B mit »Division durch Null« ab.";
-        causes.push_back({line, cause});
+        if (std::string cause = fieldCause(page, field, typed[field]); !cause.empty())
+            causes.push_back({line, cause});
     }
     return causes;
 }

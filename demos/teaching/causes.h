@@ -32,14 +32,17 @@ std::vector<Difference> powerDifferences(Integer basis, Integer expon);
 // The value a field gives a handler: what it reads, or 0 when the text does not convert.
 Integer valueOfField(std::string_view text);
 
-// The pages whose register-level lines the explanations know.
-enum class Page { arithmetic, comparison, power };
+// The pages, as far as the explanations tell them apart.
+enum class Page { arithmetic, comparison, doubleLoop, power };
 
-// For each field of a click whose text did not convert (`typed` holds the fields' texts as they
-// were typed, in the order the handler reads them): the click computed with 0 while the field now
-// shows 1. Each cause sits on the register-level line that shows the effect first. When the
-// click wrote no register lines (page 1 with B = 0) there is no such line, and the window shows
-// the cause with the field alone.
+// What a field whose text did not convert did to the click: it computed with 0, while the field
+// now shows 1. `field` is 0 for a page's first field and 1 for its second, `typed` its text as it
+// was typed. Empty when the text converts.
+std::string fieldCause(Page page, std::size_t field, std::string_view typed);
+
+// The same causes on the register-level lines that show their effect first, for the fields of
+// one click (`typed` in the order the handler reads them; pages 1, 2 and 4). None when the click
+// writes no register lines (page 1 with B = 0): then only the field can tell.
 std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed);
 
 } // namespace demos::teaching
