@@ -214,8 +214,9 @@ TEST(ListingHelp, ExplainsEveryLineOfTheFourListings)
         const listings::Page &page = listings::page(number);
         for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
             for (const listings::Line &line : listing) {
-                if (line.kind != listings::LineKind::Blank)
+                if (line.kind != listings::LineKind::Blank) {
                     EXPECT_FALSE(listingHelp(line.text).empty()) << '"' << line.text << '"';
+                }
             }
         }
     }
