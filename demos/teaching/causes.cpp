@@ -5,6 +5,7 @@
 #include <array>
 
 #include "highlevel.h"
+#include "machine.h"
 #include "power.h"
 #include "registers.h"
 #include "teaching/numbertext.h"
@@ -29,103 +30,128 @@ std::string truth(bool value)
     return value ? "wahr" : "falsch";
 }
 
-std::string sumCause(Word A, Word B, Word x1)
+// The machine right after the first `op` of a program's listing has run: the registers and
+// flags the causes quote come from the same model the stepping shows.
+machine::State after(const machine::Program &program, listings::Op op)
 {
-    return number(A) + " + " + number(B) + " = " + number(highLevel::sum(A, B)) +
-           " braucht 17 Bit. add ax, cx behält in AX nur die unteren 16 Bit, also " + number(x1) +
-           ". Der Übertrag aus dem obersten Bit geht ins Carry-Flag: CF = 1.";
+    const listings::Listing listing = program.listing();
+    for (std::uint64_t step = 0; step < program.steps(); ++step) {
+        const listings::Line &line = listing[program.at(step).line];
+        if (line.kind == listings::LineKind::Instruction && line.instruction.op == op)
+            return program.at(step + 1);
+    }
+    return program.end();
 }
 
-std::string differenceCause(Word A, Word B, Word x2)
+std::string flag(const machine::State &state, machine::Flag which)
 {
-    const Integer difference = highLevel::difference(A, B);
-    std::string cause = number(A) + " − " + number(B) + " = " + number(difference) +
+    const machine::FlagValue value = state.flag(which);
+    return value ? number(*value) : "?";
+}
+
+Word dxOf(const machine::State &state)
+{
+    return static_cast<Word>(state.get(listings::Reg::DX).value_or(0));
+}
+
+// One click of page 1: its numbers, what the register column stored, and the machine after the
+// instructions the causes speak of.
+struct ArithmeticClick {
+    Word A, B;
+    ArithmeticRegisters r;
+    machine::State afterAdd, afterSub, afterMul;
+};
+
+std::string sumCause(const ArithmeticClick &c)
+{
+    return number(c.A) + " + " + number(c.B) + " = " + number(highLevel::sum(c.A, c.B)) +
+           " braucht 17 Bit. add ax, cx behält in AX nur die unteren 16 Bit, also " +
+           number(c.r.x1) + ". Der Übertrag aus dem obersten Bit geht ins Carry-Flag: CF = " +
+           flag(c.afterAdd, machine::Flag::CF) + ".";
+}
+
+std::string differenceCause(const ArithmeticClick &c)
+{
+    const Integer difference = highLevel::difference(c.A, c.B);
+    std::string cause = number(c.A) + " − " + number(c.B) + " = " + number(difference) +
                         " ist negativ. sub ax, cx borgt dafür über das oberste Bit hinaus, und "
-                        "CF = 1 zeigt das Borgen an. In AX bleibt das Bitmuster " +
-                        hex16(x2) +
-                        ". Ob es ein Vorzeichen hat, entscheidet, wer es liest. x2 "
-                        "ist ein Word und liest es ohne Vorzeichen als " +
-                        number(x2) + ".";
+                        "CF = " +
+                        flag(c.afterSub, machine::Flag::CF) +
+                        " zeigt das Borgen an. In AX bleibt das Bitmuster " + hex16(c.r.x2) +
+                        ". Ob es ein Vorzeichen hat, entscheidet, wer es liest. x2 ist ein Word "
+                        "und liest es ohne Vorzeichen als " +
+                        number(c.r.x2) + ".";
     if (difference >= -32768)
         return cause + " Mit Vorzeichen gelesen, im Zweierkomplement, ist dasselbe Muster " +
-               number(signed16(x2)) + ".";
+               number(signed16(c.r.x2)) + ".";
     return cause + " Auch mit Vorzeichen passt " + number(difference) +
            " nicht in 16 Bit: Die kleinste Zahl im Zweierkomplement ist " + number(-32768) + ".";
 }
 
-std::string productCause(Word A, Word B, Word x3)
+std::string productCause(const ArithmeticClick &c)
 {
-    const std::uint32_t product = std::uint32_t{A} * B;
-    std::string cause = number(A) + " · " + number(B) + " = " + number(product) +
+    const Word dx = dxOf(c.afterMul);
+    const std::uint32_t product = std::uint32_t{dx} << 16 | c.r.x3;
+    const std::string cf = flag(c.afterMul, machine::Flag::CF);
+    const std::string of = flag(c.afterMul, machine::Flag::OF);
+    std::string cause = number(c.A) + " · " + number(c.B) + " = " + number(product) +
                         " braucht mehr als 16 Bit. mul cx legt das Produkt in DX:AX: AX erhält "
                         "die unteren 16 Bit (" +
-                        number(x3) + "), DX die oberen (" + number(product >> 16) +
-                        "), und CF = OF = 1 zeigt, dass DX nicht 0 ist. mov x3, ax speichert "
-                        "nur AX.";
+                        number(c.r.x3) + "), DX die oberen (" + number(dx) + "), und " +
+                        (cf == of ? "CF = OF = " + cf : "CF = " + cf + ", OF = " + of) +
+                        " zeigt, dass DX nicht 0 ist. mov x3, ax speichert nur AX.";
     if (product > 2147483647u)
         cause += " Auch die Pascal-Spalte läuft über: " + number(product) +
                  " passt nicht in einen 32-Bit-Integer. Sie zeigt das Bitmuster " +
                  hexadecimal(product, 32) +
-                 " im Zweierkomplement gelesen: " + number(highLevel::product(A, B)) + ".";
+                 " im Zweierkomplement gelesen: " + number(highLevel::product(c.A, c.B)) + ".";
     return cause;
 }
 
-// What DX holds when div cx runs: the high half of the product, left there by mul cx.
-Word leftInDx(Word A, Word B)
+// DX:AX as div cx finds it: DX still holds the high half of the product, AX holds A again.
+std::uint32_t dividend(const ArithmeticClick &c)
 {
-    return static_cast<Word>((std::uint32_t{A} * B) >> 16);
+    return std::uint32_t{dxOf(c.afterMul)} << 16 | c.A;
 }
 
-std::string divisionCause(Word A, Word B, const ArithmeticRegisters &r)
+std::string divisionCause(const ArithmeticClick &c)
 {
-    const Word dx = leftInDx(A, B);
-    const std::uint32_t dividend = std::uint32_t{dx} << 16 | A;
+    const Word dx = dxOf(c.afterMul);
     return "div cx teilt DX:AX, also DX · 65536 + AX. In DX steht aber noch " + number(dx) +
            ", die obere Hälfte des Produkts. Geteilt wird also " + number(dx) + " · 65536 + " +
-           number(A) + " = " + number(dividend) + ", nicht " + number(A) + ". " + number(dividend) +
-           " div " + number(B) + " = " + number(r.x4) + " Rest " + number(r.x5) +
-           ". Mit mov dx, 0 vor div cx ergäbe sich " + number(A) + " div " + number(B) + " = " +
-           number(highLevel::quotient(A, B)) + ". Einen Divisionsfehler gibt es hier nie: DX (" +
-           number(dx) + ") ist kleiner als CX (" + number(B) +
-           "), also passt der Quotient in 16 Bit.";
+           number(c.A) + " = " + number(dividend(c)) + ", nicht " + number(c.A) + ". " +
+           number(dividend(c)) + " div " + number(c.B) + " = " + number(c.r.x4) + " Rest " +
+           number(c.r.x5) + ". Mit mov dx, 0 vor div cx ergäbe sich " + number(c.A) + " div " +
+           number(c.B) + " = " + number(highLevel::quotient(c.A, c.B)) +
+           ". Einen Divisionsfehler gibt es hier nie: DX (" + number(dx) +
+           ") ist kleiner als CX (" + number(c.B) + "), also passt der Quotient in 16 Bit.";
 }
 
-std::string remainderCause(Word A, Word B, Word x5)
+std::string remainderCause(const ArithmeticClick &c)
 {
-    const std::uint32_t dividend = std::uint32_t{leftInDx(A, B)} << 16 | A;
-    return "div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " + number(dividend) +
-           ", nicht von " + number(A) + ". " + number(dividend) + " mod " + number(B) + " = " +
-           number(x5) + ", aber " + number(A) + " mod " + number(B) + " = " +
-           number(highLevel::remainder(A, B)) + ". Mit mov dx, 0 vor div cx wäre der Rest " +
-           number(highLevel::remainder(A, B)) + ".";
-}
-
-// The flags cmp ax, B leaves for jg: ZF, SF and OF of the 16-bit subtraction AX − B.
-struct CompareFlags {
-    bool zf, sf, of;
-};
-
-CompareFlags compareFlags(Word ax, Word b)
-{
-    const auto result = static_cast<Word>(ax - b);
-    return {result == 0, (result & 0x8000) != 0, ((ax ^ b) & (ax ^ result) & 0x8000) != 0};
+    const std::string remainder = number(highLevel::remainder(c.A, c.B));
+    return "div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " + number(dividend(c)) +
+           ", nicht von " + number(c.A) + ". " + number(dividend(c)) + " mod " + number(c.B) +
+           " = " + number(c.r.x5) + ", aber " + number(c.A) + " mod " + number(c.B) + " = " +
+           remainder + ". Mit mov dx, 0 vor div cx wäre der Rest " + remainder + ".";
 }
 
 std::string signedCompareCause(Word A, Word B, Word x1)
 {
-    const CompareFlags flags = compareFlags(A, B);
+    const machine::State flags = after(machine::Program::comparison(A, B), listings::Op::Cmp);
     std::string cause =
         "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
         number(B) + " ist " + truth(highLevel::comparison(A, B) == 1) +
-        ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " + number(flags.zf) +
-        ", SF = " + number(flags.sf) + ", OF = " + number(flags.of) +
+        ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
+        flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
+        ", OF = " + flag(flags, machine::Flag::OF) +
         ". jg liest sie mit Vorzeichen: Es springt, wenn ZF = 0 und SF = OF.";
     for (const Word value : {A, B}) {
         if (value >= 32768)
             cause += " Im Zweierkomplement gelesen steht " + number(value) + " (" + hex16(value) +
                      ") für " + number(signed16(value)) + ".";
     }
-    const bool jumps = signed16(A) > signed16(B);
+    const bool jumps = x1 == 1;
     return cause + " " + number(signed16(A)) + " > " + number(signed16(B)) + " ist " +
            truth(jumps) + (jumps ? ", also springt jg" : ", also springt jg nicht") +
            ", und x1 wird " + number(x1) + ".";
@@ -201,18 +227,24 @@ std::vector<Difference> arithmeticDifferences(Word A, Word B)
 {
     if (B == 0)
         return {};
-    const ArithmeticRegisters r = registers::arithmetic(A, B);
+    const machine::Program program = machine::Program::arithmetic(A, B);
+    const ArithmeticClick c{A,
+                            B,
+                            registers::arithmetic(A, B),
+                            after(program, listings::Op::Add),
+                            after(program, listings::Op::Sub),
+                            after(program, listings::Op::Mul)};
     std::vector<Difference> differences;
-    if (r.x1 != highLevel::sum(A, B))
-        differences.push_back({0, sumCause(A, B, r.x1)});
-    if (r.x2 != highLevel::difference(A, B))
-        differences.push_back({1, differenceCause(A, B, r.x2)});
-    if (r.x3 != highLevel::product(A, B))
-        differences.push_back({2, productCause(A, B, r.x3)});
-    if (r.x4 != highLevel::quotient(A, B))
-        differences.push_back({3, divisionCause(A, B, r)});
-    if (r.x5 != highLevel::remainder(A, B))
-        differences.push_back({4, remainderCause(A, B, r.x5)});
+    if (c.r.x1 != highLevel::sum(A, B))
+        differences.push_back({0, sumCause(c)});
+    if (c.r.x2 != highLevel::difference(A, B))
+        differences.push_back({1, differenceCause(c)});
+    if (c.r.x3 != highLevel::product(A, B))
+        differences.push_back({2, productCause(c)});
+    if (c.r.x4 != highLevel::quotient(A, B))
+        differences.push_back({3, divisionCause(c)});
+    if (c.r.x5 != highLevel::remainder(A, B))
+        differences.push_back({4, remainderCause(c)});
     return differences;
 }
 
