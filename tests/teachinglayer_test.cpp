@@ -67,6 +67,7 @@ private slots:
     void listingLinesAndNumbersExplainThemselves();
     void enterStartsAndCtrlKeysSwitchPages();
     void everyFieldAndBoxHasAnAccessibleName();
+    void causesReachTheKeyboardAndTheScreenReader();
 };
 
 void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
@@ -128,7 +129,13 @@ void TeachingLayerTest::page2And4MarkTheirResultLine()
     type(form, "Edit7", "abc"); // reads as 0, like the handler: 3 comes back to 1 after 2^32
     type(form, "Edit6", "3");
     find<QPushButton>(form, "Button4")->click();
-    QTRY_COMPARE(markedLines(find<QPlainTextEdit>(form, "Memo16")), QList<int>());
+    // Only the line that shows expon = 0 is marked, with the failed conversion as its cause;
+    // the sentence agrees by coincidence and says so unmarked.
+    auto *memo16 = find<QPlainTextEdit>(form, "Memo16");
+    QTRY_COMPARE(markedLines(memo16), QList<int>({1}));
+    QVERIFY(toolTipOver(memo16, 1, "0").contains(QString::fromUtf8("„abc“")));
+    QVERIFY(toolTipOver(memo16, 1, "0").contains("expon = 0"));
+    QVERIFY(toolTipOver(memo16, 2, "hoch").contains("Zufall"));
 }
 
 void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
@@ -178,6 +185,53 @@ void TeachingLayerTest::everyFieldAndBoxHasAnAccessibleName()
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
         QVERIFY2(!widget->accessibleDescription().isEmpty(), qPrintable(widget->objectName()));
     }
+}
+
+// After 300/300 the register box's description carries the causes, and F1 with the caret on the
+// marked quotient line shows its cause, as hovering would; Shift+F1 in a reset field says why.
+void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    const QString ownDescription = memo4->accessibleDescription();
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_VERIFY(memo4->accessibleDescription().contains("Zeile 4 zeigt 219."));
+    const QString described = memo4->accessibleDescription();
+    QVERIFY2(described.startsWith(ownDescription), qPrintable(described));
+    for (const char *fact :
+         {"Zeile 3 zeigt 24464.", "mov x3, ax speichert nur AX", "65836 div 300 = 219 Rest 136",
+          "Zeile 5 zeigt 136.", "300 mod 300 = 0"})
+        QVERIFY2(described.contains(QString::fromUtf8(fact)), fact);
+    QVERIFY(!described.contains("Zeile 1 zeigt")); // 600 agrees
+
+    QTextCursor caret(memo4->document()->findBlockByNumber(3));
+    memo4->setTextCursor(caret);
+    QTest::keyClick(memo4, Qt::Key_F1);
+    QVERIFY(QToolTip::isVisible());
+    const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    QVERIFY2(shown.startsWith("div cx") && shown.contains("65836 div 300 = 219 Rest 136"),
+             qPrintable(shown));
+    QVERIFY(shown.contains("16 Bit hexadezimal: $00DB")); // the caret stands before 219
+    QToolTip::hideText();
+
+    type(form, "Edit1", "abc");
+    type(form, "Edit2", "7");
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_VERIFY(memo4->accessibleDescription().contains(QString::fromUtf8("„abc“")));
+    auto *edit1 = find<QLineEdit>(form, "Edit1");
+    QCOMPARE(edit1->text(), QString("1"));
+    QTest::keyClick(edit1, Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(QToolTip::isVisible());
+    const QString field = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    QVERIFY2(field.contains("A = 0") && field.contains("16 Bit ohne Vorzeichen: 1"),
+             qPrintable(field));
+    QTest::keyClicks(edit1, "2"); // once edited, the field no longer carries the old cause
+    QTest::keyClick(edit1, Qt::Key_F1);
+    QVERIFY(!QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().contains("A = 0"));
 }
 
 QTEST_MAIN(TeachingLayerTest)

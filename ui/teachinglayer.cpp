@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolTip>
 
+#include "explainreach.h"
 #include "pagecontrol.h"
 
 namespace teaching = demos::teaching;
@@ -75,29 +76,35 @@ TeachingLayer::TeachingLayer(QWidget *form)
     : QObject(form), pages_(child<PageControl>(form, "PageControl1"))
 {
     const auto word = [](demos::Integer value) { return static_cast<demos::Word>(value); };
-    watchPage(
-        {child<QPushButton>(form, "Button1"), child<QLineEdit>(form, "Edit1"),
-         child<QLineEdit>(form, "Edit2"), child<QPlainTextEdit>(form, "Memo4"), 5,
-         [word](auto a, auto b) { return teaching::arithmeticDifferences(word(a), word(b)); }});
-    watchPage(
-        {child<QPushButton>(form, "Button2"), child<QLineEdit>(form, "Edit3"),
-         child<QLineEdit>(form, "Edit4"), child<QPlainTextEdit>(form, "Memo8"), 1,
-         [word](auto a, auto b) { return teaching::comparisonDifferences(word(a), word(b)); }});
+    watchPage({child<QPushButton>(form, "Button1"), child<QLineEdit>(form, "Edit1"),
+               child<QLineEdit>(form, "Edit2"), child<QPlainTextEdit>(form, "Memo4"), 5,
+               [word](auto a, auto b) { return teaching::arithmeticDifferences(word(a), word(b)); },
+               teaching::Page::arithmetic});
+    watchPage({child<QPushButton>(form, "Button2"), child<QLineEdit>(form, "Edit3"),
+               child<QLineEdit>(form, "Edit4"), child<QPlainTextEdit>(form, "Memo8"), 1,
+               [word](auto a, auto b) { return teaching::comparisonDifferences(word(a), word(b)); },
+               teaching::Page::comparison});
     watchPage({child<QPushButton>(form, "Button4"), child<QLineEdit>(form, "Edit6"),
                child<QLineEdit>(form, "Edit7"), child<QPlainTextEdit>(form, "Memo16"), 3,
-               teaching::powerDifferences});
+               teaching::powerDifferences, teaching::Page::power});
     // Page 3 has one field and no differences to mark, but Enter starts it all the same.
-    connect(child<QLineEdit>(form, "Edit5"), &QLineEdit::returnPressed,
-            child<QPushButton>(form, "Button3"), &QPushButton::click);
+    auto *edit5 = child<QLineEdit>(form, "Edit5");
+    connect(edit5, &QLineEdit::returnPressed, child<QPushButton>(form, "Button3"),
+            &QPushButton::click);
+    connect(child<QPushButton>(form, "Button3"), &QPushButton::clicked, this,
+            [this, edit5] { recordFieldCauses(teaching::Page::doubleLoop, {edit5}); });
 
     for (const char *name :
          {"Memo1", "Memo3", "Memo5", "Memo7", "Memo9", "Memo11", "Memo13", "Memo14"})
         listings_ << child<QPlainTextEdit>(form, name);
     for (auto *box : form->findChildren<QPlainTextEdit *>())
         box->viewport()->installEventFilter(this);
-    for (auto *field : form->findChildren<QLineEdit *>())
+    for (auto *field : form->findChildren<QLineEdit *>()) {
         field->installEventFilter(this);
+        connect(field, &QLineEdit::textEdited, this, [this, field] { fieldCauses_.remove(field); });
+    }
     addKeyboardShortcuts(form);
+    addExplainKey(form);
 }
 
 void TeachingLayer::watchPage(const Page &page)
@@ -109,7 +116,11 @@ void TeachingLayer::watchPage(const Page &page)
         // it appends, so that no new line takes on the old lines' weight; mark once the handler
         // has written its lines.
         clearMarks(page.registerBox);
-        const auto differences = page.explain(fieldValue(page.first), fieldValue(page.second));
+        auto differences = teaching::conversionCauses(
+            page.kind, {page.first->text().toStdString(), page.second->text().toStdString()});
+        recordFieldCauses(page.kind, {page.first, page.second});
+        for (auto &difference : page.explain(fieldValue(page.first), fieldValue(page.second)))
+            differences.push_back(std::move(difference));
         QTimer::singleShot(0, this,
                            [this, page, differences] { markDifferences(page, differences); });
     });
@@ -135,6 +146,51 @@ void TeachingLayer::markDifferences(const Page &page,
         tints << tint;
     }
     box->setExtraSelections(tints);
+    describeClick(page, marks);
+}
+
+// Read before the handler resets the fields: what each field that does not convert did.
+void TeachingLayer::recordFieldCauses(teaching::Page page, const QList<QLineEdit *> &fields)
+{
+    for (int field = 0; field < fields.size(); ++field) {
+        const QString cause = QString::fromStdString(
+            teaching::fieldCause(page, std::size_t(field), fields[field]->text().toStdString()));
+        if (cause.isEmpty())
+            fieldCauses_.remove(fields[field]);
+        else
+            fieldCauses_[fields[field]] = cause;
+    }
+}
+
+// The click's causes go into the register box's accessible description, where a screen reader
+// finds them with the box.
+void TeachingLayer::describeClick(const Page &page, const QList<Mark> &marks)
+{
+    QList<LineCause> lines;
+    QStringList shown;
+    for (const Mark &mark : marks) {
+        const QTextBlock block = mark.line.block();
+        lines << LineCause{block.blockNumber() + 1, block.text(), mark.cause};
+        shown << mark.cause;
+    }
+    QStringList unshown;
+    for (const QLineEdit *field : {page.first, page.second}) {
+        if (fieldCauses_.contains(field) && !shown.contains(fieldCauses_[field]))
+            unshown << fieldCauses_[field];
+    }
+    page.registerBox->setAccessibleDescription(
+        describeCauses(descriptions_.value(page.registerBox), lines, unshown));
+}
+
+void TeachingLayer::addExplainKey(QWidget *form)
+{
+    auto *key = new ExplainKey(this);
+    for (auto *field : form->findChildren<QLineEdit *>())
+        key->watch(field);
+    for (auto *box : form->findChildren<QPlainTextEdit *>()) {
+        key->watch(box);
+        descriptions_[box] = box->accessibleDescription();
+    }
 }
 
 void TeachingLayer::clearMarks(QPlainTextEdit *box)
@@ -164,7 +220,8 @@ QString TeachingLayer::toolTipAt(QWidget *widget, QPoint pos) const
 {
     if (auto *field = qobject_cast<QLineEdit *>(widget)) {
         const auto value = demos::textToInteger(field->text().toStdString());
-        return value ? readingsOf(std::int64_t{*value}) : QString();
+        return joined(
+            {fieldCauses_.value(field), value ? readingsOf(std::int64_t{*value}) : QString()});
     }
     if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
         return boxToolTip(box, pos);
@@ -180,11 +237,12 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
     const QTextBlock block = cursor.block();
     const std::string text = block.text().toStdString();
 
-    QString cause;
+    QStringList causes;
     for (const Mark &mark : marks_.value(box)) {
         if (mark.line.block() == block)
-            cause = mark.cause;
+            causes << mark.cause;
     }
+    const QString cause = joined(causes);
     const QString help =
         listings_.contains(box) ? QString::fromStdString(teaching::listingHelp(text)) : QString();
     // The caret lands between characters: the number may end just left of it.

@@ -41,6 +41,7 @@ private:
         QPlainTextEdit *registerBox;
         int linesPerClick; // how many lines of the register box one click writes
         Explain explain;
+        demos::teaching::Page kind;
     };
     struct Mark {
         QTextCursor line;
@@ -51,10 +52,15 @@ private:
     void markDifferences(const Page &page,
                          const std::vector<demos::teaching::Difference> &differences);
     void clearMarks(QPlainTextEdit *box);
+    void recordFieldCauses(demos::teaching::Page page, const QList<QLineEdit *> &fields);
+    void describeClick(const Page &page, const QList<Mark> &marks);
+    void addExplainKey(QWidget *form);
     void addKeyboardShortcuts(QWidget *form);
     QString boxToolTip(QPlainTextEdit *box, QPoint pos) const;
 
     PageControl *pages_;
     QList<QPlainTextEdit *> listings_;
     QHash<QPlainTextEdit *, QList<Mark>> marks_;
+    QHash<const QLineEdit *, QString> fieldCauses_; // a field that did not convert, until edited
+    QHash<const QPlainTextEdit *, QString> descriptions_; // a register box's own description
 };
