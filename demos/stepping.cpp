@@ -52,7 +52,7 @@ constexpr std::array<Row, 3> doubleLoopRows = {{{"EDI", "EDI = x +", Reg::EDI, 3
 constexpr std::array<Row, 3> powerRows = {
     {{"EAX", "EAX", Reg::EAX, 32}, {"ECX", "ECX", Reg::ECX, 32}, {"EDX", "EDX", Reg::EDX, 32}}};
 
-std::span<const Row> rowsOf(int page)
+std::span<const Row> registerRows(int page)
 {
     switch (page) {
     case 1:
@@ -110,7 +110,7 @@ Value elementValue(const machine::Program &program, const State &state)
 std::vector<Value> valuesOf(const machine::Program &program, const State &state)
 {
     std::vector<Value> values;
-    for (const Row &row : rowsOf(program.page()))
+    for (const Row &row : registerRows(program.page()))
         values.push_back(registerValue(row, state));
     if (program.page() == 3)
         values.push_back(elementValue(program, state));
@@ -239,6 +239,32 @@ Shown describe(const machine::Program &program, std::uint64_t step)
     return shown;
 }
 
+std::vector<Value> rowsOf(int page)
+{
+    std::vector<Value> rows;
+    for (const Row &row : registerRows(page))
+        rows.push_back({row.key, row.caption, "?", std::nullopt, false});
+    if (page == 3)
+        rows.push_back({"Element", "Element", "\u2013", std::nullopt, false});
+    return rows;
+}
+
+machine::Program programOf(int page, std::span<const Integer> values)
+{
+    const auto value = [values](std::size_t i) { return i < values.size() ? values[i] : 0; };
+    const auto word = [&value](std::size_t i) { return static_cast<Word>(value(i)); };
+    switch (page) {
+    case 1:
+        return machine::Program::arithmetic(word(0), word(1));
+    case 2:
+        return machine::Program::comparison(word(0), word(1));
+    case 3:
+        return machine::Program::doubleLoop(value(0));
+    default:
+        return machine::Program::power(value(0), value(1));
+    }
+}
+
 void Session::begin(const machine::Program &program)
 {
     program_ = program;
@@ -272,7 +298,7 @@ void Session::toEnd()
 
 void Session::show()
 {
-    view_.show(describe(*program_, step_));
+    view_.present(describe(*program_, step_));
 }
 
 } // namespace demos::stepping

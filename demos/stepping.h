@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ class StepView
 {
 public:
     virtual ~StepView() = default;
-    virtual void show(const Shown &shown) = 0;
+    virtual void present(const Shown &shown) = 0;
 };
 
 class Session
@@ -69,5 +70,12 @@ private:
 
 // What the panel shows at `step` of `program`.
 Shown describe(const machine::Program &program, std::uint64_t step);
+
+// The rows a page's panel shows, with no value yet: before the page's first click.
+std::vector<Value> rowsOf(int page);
+
+// The program a click on `page` (1 to 4) ran, from the values it read from its fields in
+// order: A and B, A alone, or basis and expon. Pages 1 and 2 take the low 16 bits.
+machine::Program programOf(int page, std::span<const Integer> values);
 
 } // namespace demos::stepping

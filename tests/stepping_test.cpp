@@ -12,7 +12,7 @@ namespace
 using machine::Program;
 
 struct FakePanel : StepView {
-    void show(const Shown &shown) override { seen.push_back(shown); }
+    void present(const Shown &shown) override { seen.push_back(shown); }
     const Shown &last() const { return seen.back(); }
     std::string value(const std::string &key) const
     {
