@@ -233,7 +233,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"LongTextIsCut",
                        Page::arithmetic,
                        {"abcdefghijklmnopqrstuvwxyz", "1"},
-                       {{0, true, {"„abcdefghijklmnopqrst…“"}}}}),
+                       {{0, true, {"„abcdefghijklmnopqrst…“"}}}},
+        ConversionCase{"CutBetweenCharacters",
+                       Page::arithmetic,
+                       {"aäääääääääääääää", "1"},
+                       {{0, true, {"„aäääääääää…“"}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FieldCause, NamesTheVariableAndTheEffect)

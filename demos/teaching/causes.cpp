@@ -2,6 +2,7 @@
 // values; every sentence says what the processor does, with which flag and which bit pattern.
 #include "teaching/causes.h"
 
+#include <algorithm>
 #include <array>
 
 #include "highlevel.h"
@@ -159,14 +160,15 @@ std::string signedCompareCause(Word A, Word B, Word x1)
 
 // How often the body of the mul / loop sequence runs for ECX = expon: loop decrements before it
 // tests, so 0 means 2^32 passes.
-std::uint64_t loopPasses(Integer expon)
+std::uint64_t loopPasses(Integer basis, Integer expon)
 {
-    return expon == 0 ? std::uint64_t{1} << 32 : static_cast<std::uint32_t>(expon);
+    return machine::Program::power(basis, expon).passes();
 }
 
-std::string passesText(Integer expon)
+std::string passesText(Integer basis, Integer expon)
 {
-    return expon == 0 ? "2^32-mal (4294967296-mal)" : number(loopPasses(expon)) + "-mal";
+    const std::uint64_t passes = loopPasses(basis, expon);
+    return passes == std::uint64_t{1} << 32 ? "2^32-mal (4294967296-mal)" : number(passes) + "-mal";
 }
 
 std::string loopCause(Integer basis, Integer expon, Integer erg)
@@ -175,38 +177,42 @@ std::string loopCause(Integer basis, Integer expon, Integer erg)
     if (expon == 0)
         cause = "loop zählt ECX erst um 1 herunter und prüft dann auf 0. Aus ECX = 0 wird dabei "
                 "4294967295 ($FFFFFFFF), also geht es weiter: Die Schleife läuft " +
-                passesText(expon) + ".";
+                passesText(basis, expon) + ".";
     else
         cause = "ECX = " + number(expon) + " ist das Bitmuster " +
                 hexadecimal(static_cast<std::uint32_t>(expon), 32) +
                 ". loop zählt es ohne Vorzeichen herunter bis 0: Die Schleife läuft " +
-                passesText(expon) + ".";
+                passesText(basis, expon) + ".";
     cause += " Die Pascal-Schleife läuft bei expon < 1 gar nicht, ergeb bleibt 1. Von " +
-             number(basis) + " hoch " + number(loopPasses(expon)) +
+             number(basis) + " hoch " + number(loopPasses(basis, expon)) +
              " behält EAX die unteren 32 Bit, als Integer gelesen " + number(erg);
     return cause + (erg < 0 ? " (Zweierkomplement)." : ".");
 }
 
 std::string coincidenceNote(Integer basis, Integer expon)
 {
-    std::string note = "Gleich nur durch Zufall: Die Schleife mit loop lief " + passesText(expon) +
-                       ", die Pascal-Schleife gar nicht. " + number(basis) + " hoch " +
-                       number(loopPasses(expon)) + " lässt in den unteren 32 Bit ebenfalls 1 übrig";
+    std::string note = "Gleich nur durch Zufall: Die Schleife mit loop lief " +
+                       passesText(basis, expon) + ", die Pascal-Schleife gar nicht. " +
+                       number(basis) + " hoch " + number(loopPasses(basis, expon)) +
+                       " lässt in den unteren 32 Bit ebenfalls 1 übrig";
     if (expon == 0 && (basis & 1) != 0)
         note += ", wie jede ungerade Basis hoch 2^32";
     note += ".";
     if (expon == 0)
         return note + " loop überspringt die Schleife bei ECX = 0 also nicht.";
     return note + " Für loop ist ECX = " + number(expon) + " keine negative Zahl, sondern " +
-           number(loopPasses(expon)) + ".";
+           number(loopPasses(basis, expon)) + ".";
 }
 
 // A text as the causes quote it: short enough for one glance.
 std::string quoted(std::string_view typed)
 {
     constexpr std::size_t longest = 20;
-    std::string text(typed.substr(0, longest));
-    if (typed.size() > longest)
+    std::size_t end = std::min(typed.size(), longest);
+    while (end < typed.size() && (typed[end] & 0xC0) == 0x80)
+        --end; // never inside a UTF-8 character
+    std::string text(typed.substr(0, end));
+    if (end < typed.size())
         text += "…";
     return "„" + text + "“";
 }
