@@ -185,13 +185,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {{2, false, {"Zufall", "4294967291-mal"}}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ValueOfField, IsWhatTheHandlerComputesWith)
-{
-    EXPECT_EQ(valueOfField(" $FF"), 255);
-    EXPECT_EQ(valueOfField("abc"), 0);
-    EXPECT_EQ(valueOfField("-1"), -1);
-}
-
 struct ConversionCase {
     const char *name;
     Page page;
@@ -222,6 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {"2", "  "},
                        {{1, true, {"leer", "expon = 0", "zeigt jetzt 1"}}}},
         ConversionCase{"ArithmeticWithoutRegisterLines", Page::arithmetic, {"abc", "x"}, {}},
+        ConversionCase{"ArithmeticBWrapsToZero", Page::arithmetic, {"abc", "65536"}, {}},
         ConversionCase{"ArithmeticA",
                        Page::arithmetic,
                        {"abc", "3"},

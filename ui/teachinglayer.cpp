@@ -25,7 +25,7 @@ template <typename T> T *child(QWidget *form, const char *name)
 
 demos::Integer fieldValue(const QLineEdit *field)
 {
-    return teaching::valueOfField(field->text().toStdString());
+    return demos::textToInteger(field->text().toStdString()).value_or(0);
 }
 
 // A tint of the selection colour over the box's background: visible in light and dark palettes,

@@ -272,11 +272,6 @@ std::vector<Difference> powerDifferences(Integer basis, Integer expon)
     return {{2, loopCause(basis, expon, erg)}};
 }
 
-Integer valueOfField(std::string_view text)
-{
-    return textToInteger(text).value_or(0);
-}
-
 std::string fieldCause(Page page, std::size_t field, std::string_view typed)
 {
     static constexpr std::array<std::array<const char *, 2>, 4> variables = {
@@ -293,7 +288,8 @@ std::string fieldCause(Page page, std::size_t field, std::string_view typed)
 std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed)
 {
     // Page 1 writes no register lines when B is 0, whatever made it 0.
-    if (page == Page::arithmetic && (typed.size() < 2 || valueOfField(typed[1]) == 0))
+    if (page == Page::arithmetic &&
+        (typed.size() < 2 || textToInteger(typed[1]).value_or(0) % 65536 == 0))
         return {};
     std::vector<Difference> causes;
     for (std::size_t field = 0; field < typed.size(); ++field) {

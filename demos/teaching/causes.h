@@ -29,9 +29,6 @@ std::vector<Difference> comparisonDifferences(Word A, Word B);
 // Page 4: lines 0 to 2 are basis, expon and the sentence; only the sentence can differ.
 std::vector<Difference> powerDifferences(Integer basis, Integer expon);
 
-// The value a field gives a handler: what it reads, or 0 when the text does not convert.
-Integer valueOfField(std::string_view text);
-
 // The pages, as far as the explanations tell them apart.
 enum class Page { arithmetic, comparison, doubleLoop, power };
 
