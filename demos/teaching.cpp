@@ -289,11 +289,6 @@ std::vector<Difference> powerDifferences(Integer basis, Integer expon)
     return {{2, loopCause(basis, expon, erg)}};
 }
 
-Integer valueOfField(std::string_view text)
-{
-    return textToInteger(text).value_or(0);
-}
-
 std::optional<std::int64_t> numberAt(std::string_view line, std::size_t column)
 {
     for (std::size_t start = 0; start < line.size(); ++start) {

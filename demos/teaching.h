@@ -28,9 +28,6 @@ std::vector<Difference> comparisonDifferences(Word A, Word B);
 // Page 4: lines 0 to 2 are basis, expon and the sentence; only the sentence can differ.
 std::vector<Difference> powerDifferences(Integer basis, Integer expon);
 
-// The value a field gives a handler: what it reads, or 0 when the text does not convert.
-Integer valueOfField(std::string_view text);
-
 // The number written at `column` of `line`, if there is one: decimal with an optional minus,
 // or hexadecimal after "$". Digits that end a name, like the 1 of "X1", are not a number.
 std::optional<std::int64_t> numberAt(std::string_view line, std::size_t column);

@@ -127,13 +127,6 @@ INSTANTIATE_TEST_SUITE_P(
              "4294967295 ergibt modulo 2^32 -1431655765;"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ValueOfField, IsWhatTheHandlerComputesWith)
-{
-    EXPECT_EQ(valueOfField(" $FF"), 255);
-    EXPECT_EQ(valueOfField("abc"), 0);
-    EXPECT_EQ(valueOfField("-1"), -1);
-}
-
 TEST(NumberAt, FindsTheNumberUnderAColumn)
 {
     const std::string line = "X1 = 2  hoch  -31 =  $1F";

@@ -4,28 +4,13 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShortcut>
 #include <QTextBlock>
-#include <QTimer>
 #include <QToolTip>
-
-#include "pagecontrol.h"
 
 namespace teaching = demos::teaching;
 
 namespace
 {
-
-template <typename T> T *child(QWidget *form, const char *name)
-{
-    return form->findChild<T *>(name);
-}
-
-demos::Integer fieldValue(const QLineEdit *field)
-{
-    return teaching::valueOfField(field->text().toStdString());
-}
 
 // A tint of the selection colour over the box's background: visible in light and dark palettes,
 // and never the only sign, as the marked text is bold too.
@@ -71,59 +56,47 @@ QString joined(const QStringList &parts)
 
 } // namespace
 
-TeachingLayer::TeachingLayer(QWidget *form)
-    : QObject(form), pages_(child<PageControl>(form, "PageControl1"))
+TeachingLayer::TeachingLayer(QObject *parent, const Widgets &widgets)
+    : QObject(parent), registerBoxes_(widgets.registerBoxes), listings_(widgets.listings)
 {
-    const auto word = [](demos::Integer value) { return static_cast<demos::Word>(value); };
-    watchPage(
-        {child<QPushButton>(form, "Button1"), child<QLineEdit>(form, "Edit1"),
-         child<QLineEdit>(form, "Edit2"), child<QPlainTextEdit>(form, "Memo4"), 5,
-         [word](auto a, auto b) { return teaching::arithmeticDifferences(word(a), word(b)); }});
-    watchPage(
-        {child<QPushButton>(form, "Button2"), child<QLineEdit>(form, "Edit3"),
-         child<QLineEdit>(form, "Edit4"), child<QPlainTextEdit>(form, "Memo8"), 1,
-         [word](auto a, auto b) { return teaching::comparisonDifferences(word(a), word(b)); }});
-    watchPage({child<QPushButton>(form, "Button4"), child<QLineEdit>(form, "Edit6"),
-               child<QLineEdit>(form, "Edit7"), child<QPlainTextEdit>(form, "Memo16"), 3,
-               teaching::powerDifferences});
-    // Page 3 has one field and no differences to mark, but Enter starts it all the same.
-    connect(child<QLineEdit>(form, "Edit5"), &QLineEdit::returnPressed,
-            child<QPushButton>(form, "Button3"), &QPushButton::click);
-
-    for (const char *name :
-         {"Memo1", "Memo3", "Memo5", "Memo7", "Memo9", "Memo11", "Memo13", "Memo14"})
-        listings_ << child<QPlainTextEdit>(form, name);
-    for (auto *box : form->findChildren<QPlainTextEdit *>())
+    for (auto *box : widgets.boxes)
         box->viewport()->installEventFilter(this);
-    for (auto *field : form->findChildren<QLineEdit *>())
+    for (auto *field : widgets.fields)
         field->installEventFilter(this);
-    addKeyboardShortcuts(form);
 }
 
-void TeachingLayer::watchPage(const Page &page)
+void TeachingLayer::clickStarting(int page)
 {
-    connect(page.first, &QLineEdit::returnPressed, page.start, &QPushButton::click);
-    connect(page.second, &QLineEdit::returnPressed, page.start, &QPushButton::click);
-    connect(page.start, &QPushButton::clicked, this, [this, page] {
-        // Read now, before the handler resets a field that does not convert, and unmark before
-        // it appends, so that no new line takes on the old lines' weight; mark once the handler
-        // has written its lines.
-        clearMarks(page.registerBox);
-        const auto differences = page.explain(fieldValue(page.first), fieldValue(page.second));
-        QTimer::singleShot(0, this,
-                           [this, page, differences] { markDifferences(page, differences); });
-    });
+    if (QPlainTextEdit *box = registerBoxes_.at(std::size_t(page - 1)))
+        clearMarks(box);
 }
 
-void TeachingLayer::markDifferences(const Page &page,
+void TeachingLayer::clickFinished(const ClickReport &report)
+{
+    QPlainTextEdit *box = registerBoxes_.at(std::size_t(report.page - 1));
+    if (!box || report.values.size() < 2)
+        return;
+    const demos::Integer first = report.values[0], second = report.values[1];
+    const auto word = [](demos::Integer value) { return static_cast<demos::Word>(value); };
+    std::vector<teaching::Difference> differences;
+    if (report.page == 1)
+        differences = teaching::arithmeticDifferences(word(first), word(second));
+    else if (report.page == 2)
+        differences = teaching::comparisonDifferences(word(first), word(second));
+    else if (report.page == 4)
+        differences = teaching::powerDifferences(first, second);
+    markDifferences(box, report.registerLines, differences);
+}
+
+void TeachingLayer::markDifferences(QPlainTextEdit *box, const QList<int> &lines,
                                     const std::vector<teaching::Difference> &differences)
 {
-    QPlainTextEdit *box = page.registerBox;
     QList<Mark> &marks = marks_[box];
     QList<QTextEdit::ExtraSelection> tints;
-    const int firstLine = box->document()->blockCount() - page.linesPerClick;
     for (const teaching::Difference &difference : differences) {
-        QTextCursor line(box->document()->findBlockByNumber(firstLine + int(difference.line)));
+        if (difference.line >= std::size_t(lines.size()))
+            continue; // the click did not get as far as writing that line
+        QTextCursor line(box->document()->findBlockByNumber(lines[int(difference.line)]));
         setLineWeight(line, QFont::Bold);
         QTextEdit::ExtraSelection tint;
         tint.cursor = line;
@@ -140,22 +113,6 @@ void TeachingLayer::clearMarks(QPlainTextEdit *box)
     for (const Mark &mark : marks_.take(box))
         setLineWeight(mark.line, QFont::Normal);
     box->setExtraSelections({});
-}
-
-void TeachingLayer::addKeyboardShortcuts(QWidget *form)
-{
-    for (int page = 0; page < pages_->count(); ++page) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + page)), form);
-        connect(shortcut, &QShortcut::activated, pages_,
-                [this, page] { pages_->setCurrentIndex(page); });
-    }
-    const auto step = [this](int by) {
-        pages_->setCurrentIndex((pages_->currentIndex() + by + pages_->count()) % pages_->count());
-    };
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), form), &QShortcut::activated,
-            pages_, [step] { step(1); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), form),
-            &QShortcut::activated, pages_, [step] { step(-1); });
 }
 
 QString TeachingLayer::toolTipAt(QWidget *widget, QPoint pos) const
