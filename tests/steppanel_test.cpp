@@ -194,7 +194,7 @@ void StepPanelTest::page3ShowsTheElementWritten()
     type(f, "Edit5", "5");
     click(f, "Button3");
     QCOMPARE(text(f, "StepCounter3"), QString("Schritt 0 von 28"));
-    QVERIFY(text(f, "StepNote3").contains(QString::fromUtf8("A \u2212 1 Mal")));
+    QVERIFY(text(f, "StepNote3").contains(QString::fromUtf8("A\u00A0\u2212\u00A01 Mal")));
     click(f, "StepForward3", 3 + 5 + 1); // the second pass's store
     QCOMPARE(text(f, "Value3_EDI"), QString("0 $00000000"));
     QCOMPARE(text(f, "Value3_EBX"), QString("2 $00000002"));
