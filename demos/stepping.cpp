@@ -135,6 +135,12 @@ void markChanges(std::vector<Value> &now, const std::vector<Value> &before)
         now[i].changed = now[i].text != before[i].text;
 }
 
+// "ZF = 0" with spaces that do not break, so that no equation is split across lines.
+std::string equals(const std::string &name, const std::string &value)
+{
+    return name + "\u00A0=\u00A0" + value;
+}
+
 // At jg: whether it jumps, and why, from the flags cmp has set.
 std::string jumpNote(const State &state)
 {
@@ -142,15 +148,16 @@ std::string jumpNote(const State &state)
     const auto ax = state.get(Reg::AX), b = state.variable(Var::B);
     if (!zf || !sf || !of || !ax || !b)
         return {};
-    std::string note = "jg springt, wenn ZF = 0 und SF = OF ist. Hier ist ZF = " + flagText(zf) +
-                       ", SF = " + flagText(sf) + " und OF = " + flagText(of) + ": ";
+    std::string note = "jg springt, wenn " + equals("ZF", "0") + " und " + equals("SF", "OF") +
+                       " ist. Hier ist " + equals("ZF", flagText(zf)) + ", " +
+                       equals("SF", flagText(sf)) + " und " + equals("OF", flagText(of)) + ": ";
     if (*zf)
         return note + "AX und B sind gleich, also springt jg nicht.";
     const std::int64_t a = static_cast<std::int16_t>(*ax);
     const std::int64_t bs = static_cast<std::int16_t>(*b);
     const std::string readAsSigned =
-        " Als Zahlen mit Vorzeichen gelesen ist AX = " + signedText(a) +
-        " und B = " + signedText(bs) + ", und " + signedText(a) + " ist ";
+        " Als Zahlen mit Vorzeichen gelesen ist " + equals("AX", signedText(a)) + " und " +
+        equals("B", signedText(bs)) + ", und " + signedText(a) + " ist ";
     if (*sf != *of)
         return note + "SF und OF sind verschieden, also springt jg nicht." + readAsSigned +
                "nicht größer als " + signedText(bs) + ".";
@@ -160,24 +167,26 @@ std::string jumpNote(const State &state)
 
 std::string divideNote()
 {
-    return "div cx mit CX = 0: Durch 0 kann der Prozessor nicht teilen. Er bricht hier mit "
+    return "div cx mit " + equals("CX", "0") +
+           ": Durch 0 kann der Prozessor nicht teilen. Er bricht hier mit "
            "einem Divisionsfehler ab, es gibt keinen weiteren Schritt.";
 }
 
 std::string doubleLoopNote(const machine::Program &program, const State &start)
 {
     const auto A = static_cast<Integer>(*start.variable(Var::A));
-    std::string note = "Gezeigt wird nur diese eine Schleife, und im Einzelschritt wird x nicht "
-                       "beschrieben. Gemessen wird eine andere Fassung: Sie wiederholt eine "
-                       "solche Schleife A \u2212 1 Mal und schreibt mit jedem Speicherbefehl 32 "
-                       "statt 16 Bit.";
+    std::string note =
+        "Gezeigt wird nur diese eine Schleife, und im Einzelschritt wird x nicht "
+        "beschrieben. Gemessen wird eine andere Fassung: Sie wiederholt eine "
+        "solche Schleife A\u00A0\u2212\u00A01 Mal und schreibt mit jedem Speicherbefehl 32 "
+        "statt 16 Bit.";
     if (A <= 0) {
-        note += " Mit A = " + signedText(A) + " wird ECX erst nach " +
+        note += " Mit " + equals("A", signedText(A)) + " wird ECX erst nach " +
                 std::to_string(program.passes()) +
                 " Durchläufen gleich A (dasselbe Bitmuster). Lange vorher schriebe die gezeigte "
                 "Schleife über das Ende von x hinaus (x hat die Elemente 0 bis 50000).";
     } else if (program.passes() - 1 > lastElementOfX) {
-        note += " Mit A = " + std::to_string(A) +
+        note += " Mit " + equals("A", std::to_string(A)) +
                 " schriebe die gezeigte Schleife über das Ende von x hinaus (x hat die Elemente "
                 "0 bis 50000).";
     }

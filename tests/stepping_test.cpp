@@ -116,9 +116,12 @@ TEST_F(SessionTest, Page2SaysWhetherJgJumpsAndWhy)
     forward(2);
     EXPECT_EQ(panel.last().registerLine, 3); // "   jg @1"
     const std::string &note = panel.last().note;
-    EXPECT_NE(note.find("ZF = 0, SF = 1 und OF = 0"), std::string::npos) << note;
+    EXPECT_NE(note.find("ZF\u00A0=\u00A00, SF\u00A0=\u00A01 und OF\u00A0=\u00A00"),
+              std::string::npos)
+        << note;
     EXPECT_NE(note.find("springt jg nicht"), std::string::npos) << note;
-    EXPECT_NE(note.find("AX = \u221225536 und B = 5"), std::string::npos) << note;
+    EXPECT_NE(note.find("AX\u00A0=\u00A0\u221225536 und B\u00A0=\u00A05"), std::string::npos)
+        << note;
     session.forward();
     EXPECT_EQ(panel.last().registerLine, 4); // "   mov ax, 2": not taken
     EXPECT_EQ(panel.last().note, "");
@@ -130,14 +133,14 @@ TEST_F(SessionTest, Page2SaysWhetherJgJumpsAndWhy)
     EXPECT_EQ(panel.last().registerLine, 8); // "   mov ax, 1", after the label
     session.begin(Program::comparison(7, 7));
     forward(2);
-    EXPECT_NE(panel.last().note.find("ZF = 1"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("ZF\u00A0=\u00A01"), std::string::npos);
 }
 
 TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
 {
     session.begin(Program::doubleLoop(5));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 28");
-    EXPECT_NE(panel.last().note.find("A \u2212 1 Mal"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("A\u00A0\u2212\u00A01 Mal"), std::string::npos);
     EXPECT_EQ(panel.last().note.find("Ende von x"), std::string::npos);
     forward(3 + 5 + 0); // the second pass's store about to run
     EXPECT_EQ(panel.value("Element"), "x[1] := 1");

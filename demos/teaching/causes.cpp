@@ -287,10 +287,6 @@ std::string fieldCause(Page page, std::size_t field, std::string_view typed)
 
 std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed)
 {
-    // Page 1 writes no register lines when B is 0, whatever made it 0.
-    if (page == Page::arithmetic &&
-        (typed.size() < 2 || textToInteger(typed[1]).value_or(0) % 65536 == 0))
-        return {};
     std::vector<Difference> causes;
     for (std::size_t field = 0; field < typed.size(); ++field) {
         // Page 4 repeats basis and expon on lines 0 and 1; the other pages' first line is the

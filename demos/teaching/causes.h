@@ -38,8 +38,8 @@ enum class Page { arithmetic, comparison, doubleLoop, power };
 std::string fieldCause(Page page, std::size_t field, std::string_view typed);
 
 // The same causes on the register-level lines that show their effect first, for the fields of
-// one click (`typed` in the order the handler reads them; pages 1, 2 and 4). None when the click
-// writes no register lines (page 1 with B = 0): then only the field can tell.
+// one click (`typed` in the order the handler reads them; pages 1, 2 and 4). A click that stops
+// before it writes that line (page 1 with B = 0) leaves the cause to the field alone.
 std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed);
 
 } // namespace demos::teaching
