@@ -1,7 +1,8 @@
 // One instruction at a time, and the loops' closed forms.
 #include "machine.h"
 
-#include <cassert>
+#include <algorithm>
+#include <utility>
 
 namespace demos::machine
 {

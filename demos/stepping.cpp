@@ -148,8 +148,8 @@ std::string jumpNote(const State &state)
     const auto ax = state.get(Reg::AX), b = state.variable(Var::B);
     if (!zf || !sf || !of || !ax || !b)
         return {};
-    std::string note = "jg springt, wenn " + equals("ZF", "0") + " und " + equals("SF", "OF") +
-                       " ist. Hier ist " + equals("ZF", flagText(zf)) + ", " +
+    std::string note = "Der Befehl jg springt, wenn " + equals("ZF", "0") + " und " +
+                       equals("SF", "OF") + " ist. Hier ist " + equals("ZF", flagText(zf)) + ", " +
                        equals("SF", flagText(sf)) + " und " + equals("OF", flagText(of)) + ": ";
     if (*zf)
         return note + "AX und B sind gleich, also springt jg nicht.";
@@ -167,9 +167,9 @@ std::string jumpNote(const State &state)
 
 std::string divideNote()
 {
-    return "div cx mit " + equals("CX", "0") +
-           ": Durch 0 kann der Prozessor nicht teilen. Er bricht hier mit "
-           "einem Divisionsfehler ab, es gibt keinen weiteren Schritt.";
+    return "Hier ist " + equals("CX", "0") +
+           ", und durch 0 kann der Prozessor nicht teilen: Bei "
+           "div cx bricht er mit einem Divisionsfehler ab. Es gibt keinen weiteren Schritt.";
 }
 
 std::string doubleLoopNote(const machine::Program &program, const State &start)
@@ -180,6 +180,8 @@ std::string doubleLoopNote(const machine::Program &program, const State &start)
         "beschrieben. Gemessen wird eine andere Fassung: Sie wiederholt eine "
         "solche Schleife A\u00A0\u2212\u00A01 Mal und schreibt mit jedem Speicherbefehl 32 "
         "statt 16 Bit.";
+    if (A <= 1)
+        note += " Bei A\u00A0\u2264\u00A01 schreibt sie gar nichts.";
     if (A <= 0) {
         note += " Mit " + equals("A", signedText(A)) + " wird ECX erst nach " +
                 std::to_string(program.passes()) +
@@ -199,7 +201,8 @@ std::string powerNote(const machine::Program &program, const State &start)
     if (expon >= 1)
         return {};
     return "ECX beginnt mit " + std::to_string(static_cast<std::uint32_t>(expon)) +
-           ". loop zählt ECX erst herunter und prüft dann auf 0, darum läuft die Schleife " +
+           ". Der Befehl loop zählt ECX erst herunter und prüft dann auf 0, darum läuft die "
+           "Schleife " +
            std::to_string(program.passes()) + "-mal.";
 }
 

@@ -142,6 +142,7 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 28");
     EXPECT_NE(panel.last().note.find("A\u00A0\u2212\u00A01 Mal"), std::string::npos);
     EXPECT_EQ(panel.last().note.find("Ende von x"), std::string::npos);
+    EXPECT_EQ(panel.last().note.find("gar nichts"), std::string::npos);
     forward(3 + 5 + 0); // the second pass's store about to run
     EXPECT_EQ(panel.value("Element"), "x[1] := 1");
     EXPECT_EQ(panel.value("EDI"), "0 $00000000");
@@ -150,6 +151,7 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     session.begin(Program::doubleLoop(-1));
     EXPECT_NE(panel.last().note.find("4294967295 Durchläufen"), std::string::npos);
     EXPECT_NE(panel.last().note.find("über das Ende von x"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("gar nichts"), std::string::npos); // the timed loop, A < 2
     session.toEnd();
     EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter x)");
 }

@@ -65,13 +65,6 @@ void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
 
-    counter_ = new QLabel(QString::fromUtf8("Erst Start drücken"), this);
-    counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page));
-    counter_->setAccessibleName(counter_->text());
-    counter_->setAccessibleDescription(QString::fromUtf8("Schrittzähler"));
-    counter_->setWordWrap(true); // 2^32 passes take eleven digits twice
-    rows->addWidget(counter_);
-
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     back_ = addButton(QStringLiteral("StepBack%1").arg(page), QString::fromUtf8("Zurück"),
@@ -89,6 +82,14 @@ void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit
     connect(back_, &QPushButton::clicked, this, &StepPanel::back);
     connect(forward_, &QPushButton::clicked, this, &StepPanel::forward);
     connect(toEnd_, &QPushButton::clicked, this, &StepPanel::toEnd);
+
+    // Below the buttons, so that they stay in place when the counter takes a second line.
+    counter_ = new QLabel(QString::fromUtf8("Erst Start drücken"), this);
+    counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page));
+    counter_->setAccessibleName(counter_->text());
+    counter_->setAccessibleDescription(QString::fromUtf8("Schrittzähler"));
+    counter_->setWordWrap(true); // 2^32 passes take eleven digits twice
+    rows->addWidget(counter_);
 
     auto *registers = new QGridLayout;
     registers->setHorizontalSpacing(6);
