@@ -1,5 +1,5 @@
-// What `make bench` times: page 3's two loops beside the reference loop, and one click of
-// pages 1, 2 and 4 through in-memory fields and boxes.
+// What `make bench` times: page 3's two loops beside the reference loop, one click of pages 1, 2
+// and 4 through in-memory fields and boxes, and one move of page 4's step session.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "fakes.h"
 #include "power.h"
 #include "reference_loop.h"
+#include "stepping.h"
 
 namespace
 {
@@ -95,5 +96,49 @@ BENCHMARK(comparisonClick)->TAVELIN_CLICK_OPTIONS;
 BENCHMARK_CAPTURE(powerClick, expon0, "0")->TAVELIN_CLICK_OPTIONS;
 BENCHMARK_CAPTURE(powerClick, exponMinus1, "-1")->TAVELIN_CLICK_OPTIONS;
 BENCHMARK_CAPTURE(powerClick, expon1000000, "1000000")->TAVELIN_CLICK_OPTIONS;
+
+// One move of a step session: the session changes its position and shows the state there, which
+// the machine computes directly. To end shows the last step, Back the one before it, Step one
+// from the middle of the loop; each shows the state before it as well, for the changed marks.
+class NullPanel : public demos::stepping::StepView
+{
+public:
+    void present(const demos::stepping::Shown &shown) override { benchmark::DoNotOptimize(&shown); }
+};
+
+enum class Move { toEnd, back, step };
+
+void stepping(benchmark::State &state, Integer expon, Move move)
+{
+    NullPanel panel;
+    demos::stepping::Session session(panel);
+    const auto program = demos::machine::Program::power(3, expon);
+    session.begin(program);
+    if (move == Move::back)
+        session.toEnd();
+    for (auto _ : state) {
+        state.PauseTiming();
+        session.begin(program);
+        if (move == Move::back)
+            session.toEnd();
+        state.ResumeTiming();
+        if (move == Move::toEnd)
+            session.toEnd();
+        else if (move == Move::back)
+            session.back();
+        else
+            session.forward();
+    }
+}
+
+#define TAVELIN_STEP_BENCHMARK(name, expon, move)                                                  \
+    BENCHMARK_CAPTURE(stepping, name, expon, move)->TAVELIN_CLICK_OPTIONS
+
+TAVELIN_STEP_BENCHMARK(toEnd_expon2147483647, 2147483647, Move::toEnd);
+TAVELIN_STEP_BENCHMARK(back_expon2147483647, 2147483647, Move::back);
+TAVELIN_STEP_BENCHMARK(step_expon2147483647, 2147483647, Move::step);
+TAVELIN_STEP_BENCHMARK(toEnd_exponMinus1, -1, Move::toEnd);
+TAVELIN_STEP_BENCHMARK(back_exponMinus1, -1, Move::back);
+TAVELIN_STEP_BENCHMARK(step_exponMinus1, -1, Move::step);
 
 } // namespace

@@ -1,6 +1,7 @@
-// `make exhaustive`: the native register-level columns against their C++ model, pages 1 and 2
-// over every pair (A, B) of 16-bit values, page 4 over a wide sweep of bases with exponents 1 to
-// 64. Exits with 1 when any pair differs.
+// `make exhaustive`: the processor against the machine. Pages 1 and 2 over every pair (A, B) of
+// 16-bit values: the flags after page 1's add, sub and mul and page 2's cmp, and the results
+// (page 1's only for B other than 0, where the processor would stop at div). Page 4's results
+// over a wide sweep of bases with exponents 1 to 64. Exits with 1 when anything differs.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "machine.h"
+#include "nativeflags.h"
 #include "registers.h"
 
 namespace
@@ -36,21 +39,79 @@ void noteDifference(Tally &tally, const char *page, long long first, long long s
 
 #if TAVELIN_HAVE_NATIVE
 
+namespace machine = demos::machine;
+using demos::listings::Reg;
+using demos::listings::Var;
+
+// The machine's flags after an instruction against the processor's; after mul only CF and OF
+// are defined, and the machine must call SF and ZF unknown.
+bool sameFlags(const machine::State &state, const nativeflags::Outcome &native, bool allFour)
+{
+    using machine::Flag;
+    const bool defined = state.flag(Flag::CF) == native.cf && state.flag(Flag::OF) == native.of;
+    if (!allFour)
+        return defined && !state.flag(Flag::ZF) && !state.flag(Flag::SF);
+    return defined && state.flag(Flag::ZF) == native.zf && state.flag(Flag::SF) == native.sf;
+}
+
+void stepTimes(demos::listings::Listing listing, machine::State &state, int times)
+{
+    for (int i = 0; i < times; ++i)
+        machine::step(listing, state);
+}
+
+// Page 1: the flags after add, sub and mul (steps 3, 6 and 9) and, for B other than 0, the
+// results at the end, the machine against the processor.
+bool pageOneAgrees(Word A, Word B)
+{
+    const auto listing = demos::listings::page(1).registerLevel;
+    machine::State state = machine::start(listing, {{Var::A, A}, {Var::B, B}});
+    stepTimes(listing, state, 3);
+    const auto add = nativeflags::add16(A, B);
+    if (state.get(Reg::AX) != add.result || !sameFlags(state, add, true))
+        return false;
+    stepTimes(listing, state, 3);
+    const auto sub = nativeflags::sub16(A, B);
+    if (state.get(Reg::AX) != sub.result || !sameFlags(state, sub, true))
+        return false;
+    stepTimes(listing, state, 3);
+    const auto mul = nativeflags::mul16(A, B);
+    if (state.get(Reg::AX) != mul.result || state.get(Reg::DX) != mul.upper ||
+        !sameFlags(state, mul, false))
+        return false;
+    if (B == 0) // the processor stops at div
+        return true;
+    stepTimes(listing, state, 5);
+    const demos::ArithmeticRegisters native = demos::native::arithmetic(A, B);
+    const auto x = [&state](Var v) { return state.variable(v).value_or(0x10000); };
+    return state.line == listing.size() && x(Var::x1) == native.x1 && x(Var::x2) == native.x2 &&
+           x(Var::x3) == native.x3 && x(Var::x4) == native.x4 && x(Var::x5) == native.x5;
+}
+
+// Page 2: the flags after cmp and x1 at the end.
+bool pageTwoAgrees(Word A, Word B)
+{
+    const auto listing = demos::listings::page(2).registerLevel;
+    machine::State state = machine::start(listing, {{Var::A, A}, {Var::B, B}});
+    stepTimes(listing, state, 2);
+    if (!sameFlags(state, nativeflags::cmp16(A, B), true))
+        return false;
+    stepTimes(listing, state, 4);
+    return state.line == listing.size() &&
+           state.variable(Var::x1) == demos::native::comparison(A, B);
+}
+
 void pagesOneAndTwo(std::uint32_t firstA, std::uint32_t endA, Tally &arithmetic, Tally &comparison)
 {
-    namespace native = demos::native;
-    namespace model = demos::model;
     for (std::uint32_t a = firstA; a < endA; ++a) {
         const auto A = static_cast<Word>(a);
         for (std::uint32_t b = 0; b <= 0xFFFF; ++b) {
             const auto B = static_cast<Word>(b);
             ++comparison.compared;
-            if (native::comparison(A, B) != model::comparison(A, B))
+            if (!pageTwoAgrees(A, B))
                 noteDifference(comparison, "page 2", A, B);
-            if (B == 0) // page 1 stops at the division by zero before its register column
-                continue;
             ++arithmetic.compared;
-            if (native::arithmetic(A, B) != model::arithmetic(A, B))
+            if (!pageOneAgrees(A, B))
                 noteDifference(arithmetic, "page 1", A, B);
         }
     }
@@ -128,12 +189,15 @@ int main()
             pagesOneAndTwo(0x10000 * t / n, 0x10000 * (t + 1) / n, tally[0], tally[1]);
         });
     const double pairSeconds = secondsSince(start);
-    std::printf("page 1: %llu pairs (A, B) compared (B = 0 left out), %llu differing\n",
+    std::printf("page 1: %llu pairs (A, B) compared (add, sub, mul flags; results for B > 0), "
+                "%llu differing\n",
                 static_cast<unsigned long long>(pairs[0].compared),
                 static_cast<unsigned long long>(pairs[0].differing));
-    std::printf("page 2: %llu pairs (A, B) compared, %llu differing (%.1f s for pages 1 and 2)\n",
-                static_cast<unsigned long long>(pairs[1].compared),
-                static_cast<unsigned long long>(pairs[1].differing), pairSeconds);
+    std::printf(
+        "page 2: %llu pairs (A, B) compared (cmp flags, result), %llu differing (%.1f s for "
+        "pages 1 and 2)\n",
+        static_cast<unsigned long long>(pairs[1].compared),
+        static_cast<unsigned long long>(pairs[1].differing), pairSeconds);
 
     const auto powerStart = std::chrono::steady_clock::now();
     const std::vector<Integer> bases = sweepOfBases();

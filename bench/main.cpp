@@ -110,6 +110,20 @@ void printClicks(const Collector &results)
                     results.seconds(click.name, "median") * 1e6);
 }
 
+void printStepping(const Collector &results)
+{
+    std::printf(
+        "\nPage 4's step session, basis 3, one move (CPU time, median; target < 1000 us)\n");
+    for (const char *expon : {"2147483647", "Minus1"}) {
+        for (const char *move : {"toEnd", "back", "step"}) {
+            const std::string name = std::string("stepping/") + move + "_expon" + expon;
+            std::printf("  %-6s expon %-11s %12.3f us\n", move,
+                        std::strcmp(expon, "Minus1") == 0 ? "-1" : expon,
+                        results.seconds(name, "median") * 1e6);
+        }
+    }
+}
+
 void printStartup(int runs)
 {
 #if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_SAMEFORM) &&                         \
@@ -171,6 +185,7 @@ int main(int argc, char *argv[])
 
     printLoops(results);
     printClicks(results);
+    printStepping(results);
     if (startupRuns > 0)
         printStartup(startupRuns);
     return 0;

@@ -4,6 +4,7 @@
 
 #include "conversion.h"
 #include "errors.h"
+#include "highlevel.h"
 #include "registers.h"
 
 namespace demos
@@ -16,15 +17,13 @@ void arithmeticClick(ArithmeticPage &page)
     ReadInputField(page.Edit1, A);
     ReadInputField(page.Edit2, B);
 
-    const Integer a = A;
-    const Integer b = B;
-    page.Memo2.append(integerToText(a + b));
-    page.Memo2.append(integerToText(a - b));
-    page.Memo2.append(integerToText(static_cast<Integer>(std::uint32_t(A) * std::uint32_t(B))));
+    page.Memo2.append(integerToText(highLevel::sum(A, B)));
+    page.Memo2.append(integerToText(highLevel::difference(A, B)));
+    page.Memo2.append(integerToText(highLevel::product(A, B)));
     if (B == 0)
         throw DemoError("Division durch Null");
-    page.Memo2.append(integerToText(A / B));
-    page.Memo2.append(integerToText(A % B));
+    page.Memo2.append(integerToText(highLevel::quotient(A, B)));
+    page.Memo2.append(integerToText(highLevel::remainder(A, B)));
 
     const ArithmeticRegisters r = registers::arithmetic(A, B);
     page.Memo4.clear();

@@ -2,6 +2,7 @@
 #include "comparison.h"
 
 #include "conversion.h"
+#include "highlevel.h"
 #include "registers.h"
 
 namespace demos
@@ -15,7 +16,7 @@ void comparisonClick(ComparisonPage &page)
     ReadInputField(page.Edit3, A);
     ReadInputField(page.Edit4, B);
 
-    Word x1 = A > B ? 1 : 2;
+    Word x1 = highLevel::comparison(A, B);
     page.Memo6.append("X1 = " + integerToText(x1));
     x1 = registers::comparison(A, B);
     page.Memo8.append("X1 = " + integerToText(x1));

@@ -77,7 +77,10 @@ std::string integerToText(std::int64_t value)
     return std::to_string(value);
 }
 
-void ReadInputField(InputField &field, Integer &variable)
+namespace
+{
+
+void readOrReset(InputField &field, Integer &variable)
 {
     try {
         if (const auto value = textToInteger(field.text())) {
@@ -90,11 +93,20 @@ void ReadInputField(InputField &field, Integer &variable)
     field.setText("1");
 }
 
+} // namespace
+
+void ReadInputField(InputField &field, Integer &variable)
+{
+    readOrReset(field, variable);
+    field.valueRead(variable);
+}
+
 void ReadInputField(InputField &field, Word &variable)
 {
     Integer value = variable;
-    ReadInputField(field, value);
+    readOrReset(field, value);
     variable = static_cast<Word>(value);
+    field.valueRead(variable);
 }
 
 } // namespace demos

@@ -21,7 +21,8 @@ std::optional<Integer> textToInteger(std::string_view text);
 std::string integerToText(std::int64_t value);
 
 // Reads a field into a variable; on any failure the field is reset to "1" and the variable
-// keeps its value. A Word takes the low 16 bits of what was read.
+// keeps its value. A Word takes the low 16 bits of what was read. Either way the field is then
+// told the variable's value (InputField::valueRead).
 void ReadInputField(InputField &field, Integer &variable);
 void ReadInputField(InputField &field, Word &variable);
 

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "errors.h"
+#include "highlevel.h"
 #include "registers.h"
 
 namespace demos
@@ -34,7 +35,7 @@ void highLevelLoop(Integer A)
 {
     // Volatile, so that every store is made in order: nothing merged, vectorised or hoisted.
     volatile Word *const elements = x.data();
-    highLevelStores(A, [elements](Integer i, Word value) { elements[i] = value; });
+    highLevel::doubleLoopStores(A, [elements](Integer i, Word value) { elements[i] = value; });
 }
 
 void registerLevelLoop(Integer A)

@@ -33,14 +33,6 @@ struct DoubleLoopPage {
 // Throws DemoError("A darf höchstens 50000 sein") before storing anything when A > 50000.
 void doubleLoopClick(DoubleLoopPage &page);
 
-// The high-level double loop's stores, in order: x[i] := i, A times over.
-template <typename Store> void highLevelStores(Integer A, Store store)
-{
-    for (Integer k = 1; k <= A; ++k)
-        for (Integer i = 1; i <= A; ++i)
-            store(i, static_cast<Word>(i));
-}
-
 // The two timed loops. The high-level one stores A * A elements by index (none for A < 1); the
 // register-level one (A - 1)^2 by pointer, none for A < 2, where its counters would never meet A.
 void highLevelLoop(Integer A);

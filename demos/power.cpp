@@ -1,32 +1,13 @@
 // Page 4's click and the register-level power for every exponent.
 #include "power.h"
 
+#include "highlevel.h"
 #include "registers.h"
 
 namespace demos
 {
 namespace
 {
-
-// basis^count modulo 2^32, by square-and-multiply.
-std::uint32_t wrappedPower(std::uint32_t basis, std::uint64_t count)
-{
-    std::uint32_t result = 1;
-    for (; count != 0; count >>= 1) {
-        if (count & 1)
-            result *= basis;
-        basis *= basis;
-    }
-    return result;
-}
-
-Integer highLevelPower(Integer basis, Integer expon)
-{
-    std::uint32_t ergeb = 1; // unsigned, so that the product wraps as the 32-bit one does
-    for (Integer i = 0; i < expon; ++i) // counted from 0 so that expon = 2147483647 ends
-        ergeb *= static_cast<std::uint32_t>(basis);
-    return static_cast<Integer>(ergeb);
-}
 
 std::string sentence(const PowerPage &page, Integer result)
 {
@@ -37,10 +18,8 @@ std::string sentence(const PowerPage &page, Integer result)
 
 Integer registerLevelPower(Integer basis, Integer expon)
 {
-    if (expon >= 1)
-        return registers::power(basis, expon);
-    const std::uint64_t passes = expon == 0 ? std::uint64_t{1} << 32 : std::uint32_t(expon);
-    return static_cast<Integer>(wrappedPower(static_cast<std::uint32_t>(basis), passes));
+    // Below 1 the loop runs billions of times: only the model's closed form finishes promptly.
+    return expon >= 1 ? registers::power(basis, expon) : model::power(basis, expon);
 }
 
 void powerClick(PowerPage &page)
@@ -52,7 +31,7 @@ void powerClick(PowerPage &page)
     ReadInputField(page.Edit7, expon);
 
     BusyScope busy(page.busy);
-    Integer erg = highLevelPower(basis, expon);
+    Integer erg = highLevel::power(basis, expon);
     page.Memo15.append(sentence(page, erg));
 
     erg = registerLevelPower(basis, expon);

@@ -1,7 +1,7 @@
 // The register-level columns: one function per listing, carrying out its instructions in the
 // listing's order. Two builds of each: native x86 instructions where the compiler targets x86,
-// and an exact C++ model of the same registers everywhere. The pages use `registers::`, which
-// is the native build unless the model is forced.
+// and the model everywhere, which runs the listing's table on the machine (machine.h). The
+// pages use `registers::`, which is the native build unless the model is forced.
 #pragma once
 
 #include "conversion.h"
@@ -20,7 +20,8 @@ struct ArithmeticRegisters {
     bool operator==(const ArithmeticRegisters &) const = default;
 };
 
-// The exact model: plain C++ on variables named after the registers.
+// The model: the listing tables run to their end on the machine; page 3's timed loop, which
+// differs from the listing shown, in plain C++.
 namespace model
 {
 
@@ -44,7 +45,7 @@ template <typename Store> void doubleLoopStores(Integer A, Store store)
 ArithmeticRegisters arithmetic(Word A, Word B); // B must not be 0
 Word comparison(Word A, Word B);                // 1 when A > B as signed 16-bit values, else 2
 void doubleLoop(Word *x, Integer A);            // 2 <= A <= 50000: (A - 1)^2 stores into x
-Integer power(Integer basis, Integer expon);    // expon >= 1: the body runs expon times
+Integer power(Integer basis, Integer expon);    // any expon: the body runs expon mod 2^32 times
 } // namespace model
 
 #if TAVELIN_HAVE_NATIVE
@@ -54,7 +55,7 @@ namespace native
 ArithmeticRegisters arithmetic(Word A, Word B);
 Word comparison(Word A, Word B);
 void doubleLoop(Word *x, Integer A);
-Integer power(Integer basis, Integer expon);
+Integer power(Integer basis, Integer expon); // expon >= 1
 } // namespace native
 #endif
 

@@ -1,40 +1,26 @@
-// The register-level sequences modelled in C++: each variable is the register of the same name,
-// each statement one instruction of the listing.
+// The register-level sequences modelled in C++: pages 1, 2 and 4 run their listing's table on
+// the machine to its end; page 3's timed loop, which is not the listing shown, is written out.
 #include "registers.h"
+
+#include "machine.h"
 
 namespace demos::model
 {
 
 ArithmeticRegisters arithmetic(Word A, Word B)
 {
-    ArithmeticRegisters r{};
-    Word ax = A;
-    const Word cx = B;
-    ax = static_cast<Word>(ax + cx);
-    r.x1 = ax;
-    ax = A;
-    ax = static_cast<Word>(ax - cx);
-    r.x2 = ax;
-    ax = A;
-    const std::uint32_t product = std::uint32_t{ax} * cx; // mul cx: DX:AX := AX * CX
-    Word dx = static_cast<Word>(product >> 16);
-    ax = static_cast<Word>(product);
-    r.x3 = ax;
-    ax = A;
-    const std::uint32_t dividend = std::uint32_t{dx} << 16 | ax; // div cx divides DX:AX
-    ax = static_cast<Word>(dividend / cx);
-    dx = static_cast<Word>(dividend % cx);
-    r.x4 = ax;
-    r.x5 = dx;
-    return r;
+    const machine::State end = machine::Program::arithmetic(A, B).end();
+    const auto x = [&end](listings::Var v) {
+        return static_cast<Word>(end.variable(v).value_or(0));
+    };
+    using listings::Var;
+    return {x(Var::x1), x(Var::x2), x(Var::x3), x(Var::x4), x(Var::x5)};
 }
 
 Word comparison(Word A, Word B)
 {
-    const auto ax = static_cast<std::int16_t>(A);
-    if (ax > static_cast<std::int16_t>(B)) // jg: greater as signed values
-        return 1;
-    return 2;
+    const machine::State end = machine::Program::comparison(A, B).end();
+    return static_cast<Word>(end.variable(listings::Var::x1).value_or(0));
 }
 
 void doubleLoop(Word *x, Integer A)
@@ -50,12 +36,8 @@ void doubleLoop(Word *x, Integer A)
 
 Integer power(Integer basis, Integer expon)
 {
-    std::uint32_t eax = 1;
-    std::uint32_t ecx = static_cast<std::uint32_t>(expon);
-    do {
-        eax = static_cast<std::uint32_t>(std::uint64_t{eax} * static_cast<std::uint32_t>(basis));
-    } while (--ecx != 0); // loop: ECX := ECX - 1, jump while not 0
-    return static_cast<Integer>(eax);
+    const machine::State end = machine::Program::power(basis, expon).end();
+    return static_cast<Integer>(end.variable(listings::Var::erg).value_or(0));
 }
 
 } // namespace demos::model

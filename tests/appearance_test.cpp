@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "formtesting.h"
@@ -72,32 +73,42 @@ QColor shownBackground(const QWidget *widget)
 
 // Each text of the window with the colour it is written in and the colour behind it.
 struct ShownText {
-    QString what;
+    const QWidget *widget;
     QColor text, background;
+    QString what() const { return widget->objectName(); }
 };
+
+// The step panels are not part of the stored layout; everything else is.
+bool inStepPanel(const QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget->objectName().startsWith("RegisterPanel"))
+            return true;
+    }
+    return false;
+}
 
 QList<ShownText> textsOf(TForm1 &form)
 {
     QList<ShownText> texts;
     for (auto *field : form.findChildren<QLineEdit *>())
-        texts << ShownText{field->objectName(), field->palette().color(QPalette::Text),
+        texts << ShownText{field, field->palette().color(QPalette::Text),
                            field->palette().color(QPalette::Base)};
     for (auto *box : form.findChildren<QPlainTextEdit *>())
-        texts << ShownText{box->objectName(), box->palette().color(QPalette::Text),
+        texts << ShownText{box, box->palette().color(QPalette::Text),
                            box->viewport()->palette().color(box->viewport()->backgroundRole())};
     for (auto *label : form.findChildren<QLabel *>())
-        texts << ShownText{label->objectName(), label->palette().color(label->foregroundRole()),
+        texts << ShownText{label, label->palette().color(label->foregroundRole()),
                            shownBackground(label)};
     for (auto *group : form.findChildren<QGroupBox *>())
-        texts << ShownText{group->objectName(), group->palette().color(QPalette::WindowText),
+        texts << ShownText{group, group->palette().color(QPalette::WindowText),
                            shownBackground(group)};
     for (auto *button : form.findChildren<QPushButton *>())
-        texts << ShownText{button->objectName(), button->palette().color(QPalette::ButtonText),
+        texts << ShownText{button, button->palette().color(QPalette::ButtonText),
                            button->palette().color(QPalette::Button)};
     // The tabs are drawn on the page control with its window colours.
     auto *pages = find<PageControl>(form, "PageControl1");
-    texts << ShownText{"tabs", pages->palette().color(QPalette::WindowText),
-                       shownBackground(pages)};
+    texts << ShownText{pages, pages->palette().color(QPalette::WindowText), shownBackground(pages)};
     return texts;
 }
 
@@ -158,13 +169,18 @@ void AppearanceTest::everyTextIsReadable()
         form.show();
         QStringList unreadable;
         const QList<ShownText> texts = textsOf(form);
-        QCOMPARE(texts.size(), 7 + 16 + 8 + 7 + 4 + 1);
+        const auto specified = std::count_if(
+            texts.begin(), texts.end(), [](const ShownText &t) { return !inStepPanel(t.widget); });
+        QCOMPARE(specified, 7 + 16 + 8 + 7 + 4 + 1);
+        QVERIFY(texts.size() > specified); // the step panels' texts are checked too
         for (const ShownText &shown : texts) {
-            if (contrast(shown.text, shown.background) < 4.5)
+            // A control that cannot be used yet (a step button before the first click) is
+            // greyed out on purpose; contrast rules leave inactive controls out.
+            if (shown.widget->isEnabled() && contrast(shown.text, shown.background) < 4.5)
                 unreadable << QString("%1: %2 on %3")
-                                  .arg(shown.what, shown.text.name(), shown.background.name());
+                                  .arg(shown.what(), shown.text.name(), shown.background.name());
         }
-        QCOMPARE(unreadable, QStringList());
+        QCOMPARE(unreadable.join(" | "), QString());
 
         // The colours the layout fixes stay.
         QCOMPARE(find<QLineEdit>(form, "Edit1")->palette().color(QPalette::Base),

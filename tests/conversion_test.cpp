@@ -113,6 +113,7 @@ TEST_P(ReadField, IntoWord)
     ReadInputField(field, variable);
     EXPECT_EQ(variable, GetParam().word);
     EXPECT_EQ(field.value, GetParam().fieldAfter);
+    EXPECT_EQ(field.lastRead, GetParam().word); // what the click computes with
 }
 
 TEST_P(ReadField, IntoInteger)
@@ -122,6 +123,7 @@ TEST_P(ReadField, IntoInteger)
     ReadInputField(field, variable);
     EXPECT_EQ(variable, GetParam().integer);
     EXPECT_EQ(field.value, GetParam().fieldAfter);
+    EXPECT_EQ(field.lastRead, GetParam().integer);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,6 +151,7 @@ TEST(ReadInputField, FailureKeepsTheVariable)
     ReadInputField(field, word);
     EXPECT_EQ(integer, 77);
     EXPECT_EQ(word, 77);
+    EXPECT_EQ(field.lastRead, 77); // the old value is what the click goes on with
 }
 
 TEST(ReadInputField, ErrorWhileReadingResetsTheField)

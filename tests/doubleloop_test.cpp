@@ -8,6 +8,7 @@
 #include "doubleloop.h"
 #include "errors.h"
 #include "fakes.h"
+#include "highlevel.h"
 #include "registers.h"
 
 namespace demos
@@ -88,7 +89,8 @@ TEST(StoreSequences, HighLevelStoresATimesA)
 {
     const auto run = [](Integer A) {
         Stores stores;
-        highLevelStores(A, [&](Integer i, Word value) { stores.emplace_back(i, value); });
+        highLevel::doubleLoopStores(A,
+                                    [&](Integer i, Word value) { stores.emplace_back(i, value); });
         return stores;
     };
     EXPECT_EQ(run(2), (Stores{{1, 1}, {2, 2}, {1, 1}, {2, 2}}));

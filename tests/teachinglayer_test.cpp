@@ -67,6 +67,7 @@ private slots:
     void listingLinesAndNumbersExplainThemselves();
     void enterStartsAndCtrlKeysSwitchPages();
     void everyFieldAndBoxHasAnAccessibleName();
+    void causesReachTheKeyboardAndTheScreenReader();
 };
 
 void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
@@ -79,13 +80,12 @@ void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
     find<QPushButton>(form, "Button1")->click();
     auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
     QTRY_COMPARE(markedLines(memo4), QList<int>({2, 3, 4}));
-    QCOMPARE(toolTipOver(memo4, 3, "219").section("\n", 0, 0),
-             QString::fromUtf8("div cx teilt DX:AX, und in DX steht noch die obere Hälfte des "
-                               "Produkts: geteilt wird 1 · 65536 + 300 = 65836, nicht 300. "
-                               "65836 div 300 = 219 Rest 136."));
-    QVERIFY(toolTipOver(memo4, 3, "219").contains("hexadezimal: $00DB"));
+    const QString divide = toolTipOver(memo4, 3, "219");
+    QVERIFY2(divide.startsWith("div cx") && divide.contains("65836 div 300 = 219 Rest 136"),
+             qPrintable(divide));
+    QVERIFY(divide.contains("16 Bit hexadezimal: $00DB"));
     QCOMPARE(toolTipOver(memo4, 0, "600").section("\n", 0, 0),
-             QString("16 Bit ohne Vorzeichen: 600")); // unmarked: only the readings
+             QString("16 Bit hexadezimal: $0258")); // unmarked: only the readings
 }
 
 void TeachingLayerTest::aNewClickClearsTheOldMarks()
@@ -129,7 +129,13 @@ void TeachingLayerTest::page2And4MarkTheirResultLine()
     type(form, "Edit7", "abc"); // reads as 0, like the handler: 3 comes back to 1 after 2^32
     type(form, "Edit6", "3");
     find<QPushButton>(form, "Button4")->click();
-    QTRY_COMPARE(markedLines(find<QPlainTextEdit>(form, "Memo16")), QList<int>());
+    // Only the line that shows expon = 0 is marked, with the failed conversion as its cause;
+    // the sentence agrees by coincidence and says so unmarked.
+    auto *memo16 = find<QPlainTextEdit>(form, "Memo16");
+    QTRY_COMPARE(markedLines(memo16), QList<int>({1}));
+    QVERIFY(toolTipOver(memo16, 1, "0").contains(QString::fromUtf8("„abc“")));
+    QVERIFY(toolTipOver(memo16, 1, "0").contains("expon = 0"));
+    QVERIFY(toolTipOver(memo16, 2, "hoch").contains("Zufall"));
 }
 
 void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
@@ -137,17 +143,16 @@ void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(toolTipOver(find<QPlainTextEdit>(form, "Memo3"), 9, "mul"),
-             QString::fromUtf8("mul cx: DX:AX := AX · CX, ohne Vorzeichen; DX erhält die obere, "
-                               "AX die untere Hälfte."));
+    QVERIFY(toolTipOver(find<QPlainTextEdit>(form, "Memo3"), 9, "mul")
+                .startsWith(QString::fromUtf8("mul cx: DX:AX := AX · CX")));
     auto *edit1 = find<QLineEdit>(form, "Edit1");
     edit1->setText("-3");
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), edit1->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(edit1, &event);
     QVERIFY(QToolTip::isVisible());
     const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
-    QVERIFY(shown.contains("16 Bit ohne Vorzeichen: 65533\n16 Bit mit Vorzeichen: -3"));
-    QVERIFY(shown.contains(QString::fromUtf8("binär: 1111 1111 1111 1101")));
+    QVERIFY(shown.contains(QString::fromUtf8("16 Bit mit Vorzeichen: −3")));
+    QVERIFY(shown.contains("32 Bit ohne Vorzeichen: 4294967293"));
 }
 
 void TeachingLayerTest::enterStartsAndCtrlKeysSwitchPages()
@@ -180,6 +185,53 @@ void TeachingLayerTest::everyFieldAndBoxHasAnAccessibleName()
         QVERIFY2(!widget->accessibleName().isEmpty(), qPrintable(widget->objectName()));
         QVERIFY2(!widget->accessibleDescription().isEmpty(), qPrintable(widget->objectName()));
     }
+}
+
+// After 300/300 the register box's description carries the causes, and F1 with the caret on the
+// marked quotient line shows its cause, as hovering would; Shift+F1 in a reset field says why.
+void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    const QString ownDescription = memo4->accessibleDescription();
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_VERIFY(memo4->accessibleDescription().contains("Zeile 4 zeigt 219."));
+    const QString described = memo4->accessibleDescription();
+    QVERIFY2(described.startsWith(ownDescription), qPrintable(described));
+    for (const char *fact :
+         {"Zeile 3 zeigt 24464.", "mov x3, ax speichert nur AX", "65836 div 300 = 219 Rest 136",
+          "Zeile 5 zeigt 136.", "300 mod 300 = 0"})
+        QVERIFY2(described.contains(QString::fromUtf8(fact)), fact);
+    QVERIFY(!described.contains("Zeile 1 zeigt")); // 600 agrees
+
+    QTextCursor caret(memo4->document()->findBlockByNumber(3));
+    memo4->setTextCursor(caret);
+    QTest::keyClick(memo4, Qt::Key_F1);
+    QVERIFY(QToolTip::isVisible());
+    const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    QVERIFY2(shown.startsWith("div cx") && shown.contains("65836 div 300 = 219 Rest 136"),
+             qPrintable(shown));
+    QVERIFY(shown.contains("16 Bit hexadezimal: $00DB")); // the caret stands before 219
+    QToolTip::hideText();
+
+    type(form, "Edit1", "abc");
+    type(form, "Edit2", "7");
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_VERIFY(memo4->accessibleDescription().contains(QString::fromUtf8("„abc“")));
+    auto *edit1 = find<QLineEdit>(form, "Edit1");
+    QCOMPARE(edit1->text(), QString("1"));
+    QTest::keyClick(edit1, Qt::Key_F1, Qt::ShiftModifier);
+    QVERIFY(QToolTip::isVisible());
+    const QString field = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+    QVERIFY2(field.contains("A = 0") && field.contains("16 Bit ohne Vorzeichen: 1"),
+             qPrintable(field));
+    QTest::keyClicks(edit1, "2"); // once edited, the field no longer carries the old cause
+    QTest::keyClick(edit1, Qt::Key_F1);
+    QVERIFY(!QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().contains("A = 0"));
 }
 
 QTEST_MAIN(TeachingLayerTest)

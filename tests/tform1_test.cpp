@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "formtesting.h"
+#include "listings.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 
@@ -21,6 +22,14 @@ using formtesting::type;
 
 namespace
 {
+
+using demos::listings::Page;
+
+// A listing box's text is its table's: the one place a listing is written down.
+QString listing(int page, demos::listings::Listing Page::*which)
+{
+    return QString::fromStdString(demos::listings::text(demos::listings::page(page).*which));
+}
 
 QStringList linesOf(const QPlainTextEdit *box)
 {
@@ -105,16 +114,14 @@ void TForm1Test::controls_data()
          "QPlainTextEdit",
          "TabSheet1",
          {154, 183, 187, 298},
-         "asm\n    mov ax, A\n    mov cx, B\n    add ax, cx\n    mov x1, ax\n    mov ax, A\n"
-         "    sub ax, cx\n    mov x2, ax\n    mov ax, A\n    mul cx\n    mov x3, ax\n"
-         "    mov ax, A\n    div cx\n    mov x4, ax\n    mov x5, dx\nend;  ",
+         listing(1, &Page::registerLevel),
          15},
         {"Memo2", "QPlainTextEdit", "TabSheet1", {382, 48, 85, 113}, "", 15},
         {"Memo1",
          "QPlainTextEdit",
          "TabSheet1",
          {154, 49, 187, 104},
-         "  x1 := A + B;\n  x2 := A - B;\n  x3 := A * B;\n  x4 := A  div  B;\n  x5 := A mod B;",
+         listing(1, &Page::highLevel),
          15},
         {"Memo4", "QPlainTextEdit", "TabSheet1", {382, 191, 85, 258}, "", 15},
         {"GroupBox1", "QGroupBox", "TabSheet1", {24, 33, 100, 85}, A, 11},
@@ -129,14 +136,13 @@ void TForm1Test::controls_data()
          "QPlainTextEdit",
          "TabSheet2",
          {154, 39, 187, 50},
-         "   if A > B then x1:=1 \n           else x1:=2;",
+         listing(2, &Page::highLevel),
          15},
         {"Memo7",
          "QPlainTextEdit",
          "TabSheet2",
          {154, 111, 187, 298},
-         "asm\n   mov ax, A\n   cmp ax, B\n   jg @1\n   mov ax, 2\n   mov x1, ax\n   jmp @2\n"
-         "   @1:\n   mov ax, 1\n   mov x1, ax\n   @2:\nend;",
+         listing(2, &Page::registerLevel),
          15},
         {"Memo6", "QPlainTextEdit", "TabSheet2", {382, 39, 85, 58}, "", 15},
         {"Memo8", "QPlainTextEdit", "TabSheet2", {382, 111, 85, 247}, "", 15},
@@ -154,8 +160,7 @@ void TForm1Test::controls_data()
          "QPlainTextEdit",
          "TabSheet3",
          {154, 111, 187, 247},
-         "asm\n   mov edi, offset x\n   mov ebx, 0\n   mov ecx, 0\n   @1:\n"
-         "   mov [ebx + edi], cx\n   add ebx, 2\n   inc ecx\n   cmp ecx, A\n   jne @1\nend;\n ",
+         listing(3, &Page::registerLevel),
          15},
         {"Memo10", "QPlainTextEdit", "TabSheet3", {382, 39, 139, 46}, "Zeit =\n", 15},
         {"Memo12", "QPlainTextEdit", "TabSheet3", {382, 111, 139, 247}, "Zeit = \n", 15},
@@ -163,7 +168,7 @@ void TForm1Test::controls_data()
          "QPlainTextEdit",
          "TabSheet3",
          {154, 39, 187, 66},
-         "     for k:= 1 to A do\n         for i:= 1 to A do \nx[i]:= i;\n",
+         listing(3, &Page::highLevel),
          15},
         // page 4
         {"GroupBox6", "QGroupBox", "TabSheet4", {24, 33, 100, 85}, "Eingabe Basis  ", 11},
@@ -174,14 +179,13 @@ void TForm1Test::controls_data()
          "QPlainTextEdit",
          "TabSheet4",
          {154, 39, 187, 58},
-         "for i:= 1 to expon do\n      ergeb:= ergeb * basis",
+         listing(4, &Page::highLevel),
          15},
         {"Memo14",
          "QPlainTextEdit",
          "TabSheet4",
          {154, 111, 187, 247},
-         "asm\n   mov eax, 1\n   mov ecx, expon\n   @a1:\n   mul basis\n   loop @a1\n"
-         "   mov erg, eax\nend",
+         listing(4, &Page::registerLevel),
          15},
         {"Memo15", "QPlainTextEdit", "TabSheet4", {382, 39, 139, 46}, "", 13},
         {"Memo16", "QPlainTextEdit", "TabSheet4", {382, 111, 139, 247}, "", 13},

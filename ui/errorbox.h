@@ -10,14 +10,16 @@ class QWidget;
 void showErrorBox(QWidget *parent, const std::string &message);
 
 // Runs a handler; whatever it throws ends it there and is shown by the error box, so that no
-// exception unwinds through Qt's event loop.
-template <typename Handler> void runHandler(QWidget *parent, Handler &&handler)
+// exception unwinds through Qt's event loop. Returns whether the handler ran to its end.
+template <typename Handler> bool runHandler(QWidget *parent, Handler &&handler)
 {
     try {
         handler();
+        return true;
     } catch (const std::exception &error) {
         showErrorBox(parent, error.what());
     } catch (...) {
         showErrorBox(parent, "Unbekannter Fehler");
     }
+    return false;
 }

@@ -4,28 +4,15 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QShortcut>
 #include <QTextBlock>
-#include <QTimer>
 #include <QToolTip>
 
-#include "pagecontrol.h"
+#include "explainreach.h"
 
 namespace teaching = demos::teaching;
 
 namespace
 {
-
-template <typename T> T *child(QWidget *form, const char *name)
-{
-    return form->findChild<T *>(name);
-}
-
-demos::Integer fieldValue(const QLineEdit *field)
-{
-    return teaching::valueOfField(field->text().toStdString());
-}
 
 // A tint of the selection colour over the box's background: visible in light and dark palettes,
 // and never the only sign, as the marked text is bold too.
@@ -71,66 +58,120 @@ QString joined(const QStringList &parts)
 
 } // namespace
 
-TeachingLayer::TeachingLayer(QWidget *form)
-    : QObject(form), pages_(child<PageControl>(form, "PageControl1"))
+TeachingLayer::TeachingLayer(QObject *parent, const Widgets &widgets)
+    : QObject(parent), registerBoxes_(widgets.registerBoxes), listings_(widgets.listings),
+      pageFields_(widgets.pageFields)
 {
-    const auto word = [](demos::Integer value) { return static_cast<demos::Word>(value); };
-    watchPage(
-        {child<QPushButton>(form, "Button1"), child<QLineEdit>(form, "Edit1"),
-         child<QLineEdit>(form, "Edit2"), child<QPlainTextEdit>(form, "Memo4"), 5,
-         [word](auto a, auto b) { return teaching::arithmeticDifferences(word(a), word(b)); }});
-    watchPage(
-        {child<QPushButton>(form, "Button2"), child<QLineEdit>(form, "Edit3"),
-         child<QLineEdit>(form, "Edit4"), child<QPlainTextEdit>(form, "Memo8"), 1,
-         [word](auto a, auto b) { return teaching::comparisonDifferences(word(a), word(b)); }});
-    watchPage({child<QPushButton>(form, "Button4"), child<QLineEdit>(form, "Edit6"),
-               child<QLineEdit>(form, "Edit7"), child<QPlainTextEdit>(form, "Memo16"), 3,
-               teaching::powerDifferences});
-    // Page 3 has one field and no differences to mark, but Enter starts it all the same.
-    connect(child<QLineEdit>(form, "Edit5"), &QLineEdit::returnPressed,
-            child<QPushButton>(form, "Button3"), &QPushButton::click);
-
-    for (const char *name :
-         {"Memo1", "Memo3", "Memo5", "Memo7", "Memo9", "Memo11", "Memo13", "Memo14"})
-        listings_ << child<QPlainTextEdit>(form, name);
-    for (auto *box : form->findChildren<QPlainTextEdit *>())
+    auto *explainKey = new ExplainKey(this);
+    for (auto *box : widgets.boxes) {
         box->viewport()->installEventFilter(this);
-    for (auto *field : form->findChildren<QLineEdit *>())
+        explainKey->watch(box);
+        descriptions_[box] = box->accessibleDescription();
+    }
+    for (auto *field : widgets.fields) {
         field->installEventFilter(this);
-    addKeyboardShortcuts(form);
+        explainKey->watch(field);
+        connect(field, &QLineEdit::textEdited, this, [this, field] { fieldCauses_.remove(field); });
+    }
 }
 
-void TeachingLayer::watchPage(const Page &page)
+namespace
 {
-    connect(page.first, &QLineEdit::returnPressed, page.start, &QPushButton::click);
-    connect(page.second, &QLineEdit::returnPressed, page.start, &QPushButton::click);
-    connect(page.start, &QPushButton::clicked, this, [this, page] {
-        // Read now, before the handler resets a field that does not convert, and unmark before
-        // it appends, so that no new line takes on the old lines' weight; mark once the handler
-        // has written its lines.
-        clearMarks(page.registerBox);
-        const auto differences = page.explain(fieldValue(page.first), fieldValue(page.second));
-        QTimer::singleShot(0, this,
-                           [this, page, differences] { markDifferences(page, differences); });
-    });
+
+teaching::Page pageKind(int page)
+{
+    static constexpr teaching::Page kinds[] = {teaching::Page::arithmetic,
+                                               teaching::Page::comparison,
+                                               teaching::Page::doubleLoop, teaching::Page::power};
+    return kinds[page - 1];
 }
 
-void TeachingLayer::markDifferences(const Page &page,
+} // namespace
+
+void TeachingLayer::clickStarting(int page)
+{
+    if (QPlainTextEdit *box = registerBoxes_.at(std::size_t(page - 1)))
+        clearMarks(box);
+}
+
+void TeachingLayer::clickFinished(const ClickReport &report)
+{
+    const QStringList fieldCauses = recordFieldCauses(report);
+    QPlainTextEdit *box = registerBoxes_.at(std::size_t(report.page - 1));
+    if (!box || report.values.size() < 2)
+        return;
+    const demos::Integer first = report.values[0], second = report.values[1];
+    const auto word = [](demos::Integer value) { return static_cast<demos::Word>(value); };
+    std::vector<teaching::Difference> differences =
+        teaching::conversionCauses(pageKind(report.page), report.typed);
+    std::vector<teaching::Difference> more;
+    if (report.page == 1)
+        more = teaching::arithmeticDifferences(word(first), word(second));
+    else if (report.page == 2)
+        more = teaching::comparisonDifferences(word(first), word(second));
+    else if (report.page == 4)
+        more = teaching::powerDifferences(first, second);
+    differences.insert(differences.end(), more.begin(), more.end());
+    markDifferences(box, report.registerLines, differences);
+    describeClick(box, fieldCauses);
+}
+
+// What each field of the click that did not convert did: shown with the field until it is
+// edited. Returns the causes in the order of the fields.
+QStringList TeachingLayer::recordFieldCauses(const ClickReport &report)
+{
+    QStringList causes;
+    const QList<QLineEdit *> &fields = pageFields_.at(std::size_t(report.page - 1));
+    for (std::size_t i = 0; i < report.typed.size() && i < std::size_t(fields.size()); ++i) {
+        const QString cause =
+            QString::fromStdString(teaching::fieldCause(pageKind(report.page), i, report.typed[i]));
+        if (cause.isEmpty()) {
+            fieldCauses_.remove(fields[int(i)]);
+            continue;
+        }
+        fieldCauses_[fields[int(i)]] = cause;
+        causes << cause;
+    }
+    return causes;
+}
+
+// The click's causes go into the register box's accessible description, where a screen reader
+// finds them with the box; a field's cause that no written line carries is said there too.
+void TeachingLayer::describeClick(QPlainTextEdit *box, const QStringList &fieldCauses)
+{
+    QList<LineCause> lines;
+    QStringList shown;
+    for (const Mark &mark : marks_.value(box)) {
+        const QTextBlock block = mark.line.block();
+        lines << LineCause{block.blockNumber() + 1, block.text(), mark.cause};
+        shown << mark.cause;
+    }
+    QStringList unshown;
+    for (const QString &cause : fieldCauses) {
+        if (!shown.contains(cause))
+            unshown << cause;
+    }
+    box->setAccessibleDescription(describeCauses(descriptions_.value(box), lines, unshown));
+}
+
+void TeachingLayer::markDifferences(QPlainTextEdit *box, const QList<int> &lines,
                                     const std::vector<teaching::Difference> &differences)
 {
-    QPlainTextEdit *box = page.registerBox;
     QList<Mark> &marks = marks_[box];
     QList<QTextEdit::ExtraSelection> tints;
-    const int firstLine = box->document()->blockCount() - page.linesPerClick;
     for (const teaching::Difference &difference : differences) {
-        QTextCursor line(box->document()->findBlockByNumber(firstLine + int(difference.line)));
+        if (difference.line >= std::size_t(lines.size()))
+            continue; // the click did not get as far as writing that line
+        QTextCursor line(box->document()->findBlockByNumber(lines[int(difference.line)]));
+        marks << Mark{line, QString::fromStdString(difference.cause)};
+        if (!difference.marked)
+            continue; // a note on a line that agrees by coincidence: explained, not marked
         setLineWeight(line, QFont::Bold);
         QTextEdit::ExtraSelection tint;
         tint.cursor = line;
         tint.format.setBackground(markTint(box->palette()));
         tint.format.setProperty(QTextFormat::FullWidthSelection, true);
         tints << tint;
-        marks << Mark{line, QString::fromStdString(difference.cause)};
     }
     box->setExtraSelections(tints);
 }
@@ -142,27 +183,12 @@ void TeachingLayer::clearMarks(QPlainTextEdit *box)
     box->setExtraSelections({});
 }
 
-void TeachingLayer::addKeyboardShortcuts(QWidget *form)
-{
-    for (int page = 0; page < pages_->count(); ++page) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | (Qt::Key_1 + page)), form);
-        connect(shortcut, &QShortcut::activated, pages_,
-                [this, page] { pages_->setCurrentIndex(page); });
-    }
-    const auto step = [this](int by) {
-        pages_->setCurrentIndex((pages_->currentIndex() + by + pages_->count()) % pages_->count());
-    };
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), form), &QShortcut::activated,
-            pages_, [step] { step(1); });
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), form),
-            &QShortcut::activated, pages_, [step] { step(-1); });
-}
-
 QString TeachingLayer::toolTipAt(QWidget *widget, QPoint pos) const
 {
     if (auto *field = qobject_cast<QLineEdit *>(widget)) {
         const auto value = demos::textToInteger(field->text().toStdString());
-        return value ? readingsOf(std::int64_t{*value}) : QString();
+        return joined(
+            {fieldCauses_.value(field), value ? readingsOf(std::int64_t{*value}) : QString()});
     }
     if (auto *box = qobject_cast<QPlainTextEdit *>(widget))
         return boxToolTip(box, pos);
@@ -178,11 +204,12 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
     const QTextBlock block = cursor.block();
     const std::string text = block.text().toStdString();
 
-    QString cause;
+    QStringList causes;
     for (const Mark &mark : marks_.value(box)) {
         if (mark.line.block() == block)
-            cause = mark.cause;
+            causes << mark.cause;
     }
+    const QString cause = joined(causes);
     const QString help =
         listings_.contains(box) ? QString::fromStdString(teaching::listingHelp(text)) : QString();
     // The caret lands between characters: the number may end just left of it.

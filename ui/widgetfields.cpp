@@ -14,6 +14,7 @@ void PlainTextBox::append(const std::string &line)
     if (!box_->document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(QString::fromStdString(line));
+    written_.append(cursor.blockNumber());
     box_->setTextCursor(cursor);
     box_->ensureCursorVisible();
 }

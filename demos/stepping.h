@@ -1,0 +1,81 @@
+// The step session a page's panel shows: after a click, the page's register-level listing on
+// that click's numbers, one instruction forwards or back at a time, or straight to the end.
+// Each position is computed directly by the machine, so every move costs the same however many
+// steps the listing takes. The panel is a StepView; the window provides one, the tests a fake.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "machine.h"
+
+namespace demos::stepping
+{
+
+// One row of the panel: a register (or page 3's element written) and its value.
+struct Value {
+    std::string key;     // "AX", "EDI", ... as in the value label's name; "Element" on page 3
+    std::string caption; // what the row is called on the panel
+    std::string text;    // the unsigned decimal value (or "?"), then its hexadecimal pattern
+    std::optional<std::uint32_t> value; // for the readings; nothing when unknown
+    bool changed = false;               // changed by the step just taken
+};
+
+// Everything the panel shows at one position.
+struct Shown {
+    std::uint64_t step = 0;  // instructions run
+    std::uint64_t steps = 0; // instructions until the end
+    std::string counter;     // "Schritt k von n"
+    std::vector<Value> values;
+    std::vector<Value> flags; // CF, ZF, SF, OF: "0", "1" or "?"
+    int registerLine = -1;    // the listing line about to run; -1 at the end
+    int highLevelLine = -1;   // the matching high-level line, if any
+    std::string note;         // what to know at this position; may be empty
+    bool canGoBack = false;
+    bool canGoForward = false;
+};
+
+class StepView
+{
+public:
+    virtual ~StepView() = default;
+    virtual void present(const Shown &shown) = 0;
+};
+
+class Session
+{
+public:
+    explicit Session(StepView &view) : view_(view) {}
+
+    // Starts over before the first instruction, with the numbers of a click.
+    void begin(const machine::Program &program);
+    bool active() const { return program_.has_value(); }
+
+    void forward();
+    void back();
+    void toEnd();
+
+    std::uint64_t position() const { return step_; }
+
+private:
+    void show();
+
+    StepView &view_;
+    std::optional<machine::Program> program_;
+    std::uint64_t step_ = 0;
+};
+
+// What the panel shows at `step` of `program`.
+Shown describe(const machine::Program &program, std::uint64_t step);
+
+// The rows a page's panel shows, with no value yet: before the page's first click.
+std::vector<Value> rowsOf(int page);
+
+// The program a click on `page` (1 to 4) ran, from the values it read from its fields in
+// order: A and B, A alone, or basis and expon. Pages 1 and 2 take the low 16 bits.
+machine::Program programOf(int page, std::span<const Integer> values);
+
+} // namespace demos::stepping

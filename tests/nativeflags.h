@@ -1,0 +1,132 @@
+// The processor's own flags after single instructions of the listings, read with lahf and seto,
+// so that the machine's flags can be compared with the real ones. Tests and `make exhaustive`
+// only; x86 and x86-64 with GCC or Clang.
+#pragma once
+
+#include <cstdint>
+
+#include "registers.h"
+
+#if TAVELIN_HAVE_NATIVE
+
+namespace nativeflags
+{
+
+// A result and the four flags, each flag known.
+struct Outcome {
+    std::uint32_t result;
+    std::uint32_t upper; // mul: the upper half (DX or EDX)
+    bool cf, zf, sf, of;
+    bool operator==(const Outcome &) const = default;
+};
+
+// AH after lahf holds SF (bit 7), ZF (bit 6) and CF (bit 0).
+inline Outcome fromFlags(std::uint32_t result, std::uint32_t upper, std::uint8_t ah,
+                         std::uint8_t overflow)
+{
+    return {result, upper, (ah & 0x01) != 0, (ah & 0x40) != 0, (ah & 0x80) != 0, overflow != 0};
+}
+
+#define TAVELIN_FLAGS_16(mnemonic)                                                                 \
+    std::uint16_t r = a;                                                                           \
+    std::uint8_t ah = 0, overflow = 0;                                                             \
+    asm(mnemonic " %[b], %[r]\n\t"                                                                 \
+                 "lahf\n\t"                                                                        \
+                 "seto %[of]\n\t"                                                                  \
+                 "movb %%ah, %[ah]"                                                                \
+        : [r] "+r"(r), [ah] "=Q"(ah), [of] "=q"(overflow)                                          \
+        : [b] "r"(b)                                                                               \
+        : "eax", "cc");                                                                            \
+    return fromFlags(r, 0, ah, overflow)
+
+#define TAVELIN_FLAGS_32(mnemonic)                                                                 \
+    std::uint32_t r = a;                                                                           \
+    std::uint8_t ah = 0, overflow = 0;                                                             \
+    asm(mnemonic " %[b], %[r]\n\t"                                                                 \
+                 "lahf\n\t"                                                                        \
+                 "seto %[of]\n\t"                                                                  \
+                 "movb %%ah, %[ah]"                                                                \
+        : [r] "+r"(r), [ah] "=Q"(ah), [of] "=q"(overflow)                                          \
+        : [b] "r"(b)                                                                               \
+        : "eax", "cc");                                                                            \
+    return fromFlags(r, 0, ah, overflow)
+
+inline Outcome add16(std::uint16_t a, std::uint16_t b)
+{
+    TAVELIN_FLAGS_16("addw");
+}
+inline Outcome sub16(std::uint16_t a, std::uint16_t b)
+{
+    TAVELIN_FLAGS_16("subw");
+}
+// cmp leaves its operand as it is: `result` is a again.
+inline Outcome cmp16(std::uint16_t a, std::uint16_t b)
+{
+    TAVELIN_FLAGS_16("cmpw");
+}
+inline Outcome add32(std::uint32_t a, std::uint32_t b)
+{
+    TAVELIN_FLAGS_32("addl");
+}
+inline Outcome cmp32(std::uint32_t a, std::uint32_t b)
+{
+    TAVELIN_FLAGS_32("cmpl");
+}
+
+#undef TAVELIN_FLAGS_16
+#undef TAVELIN_FLAGS_32
+
+// inc with CF set before, to show that inc keeps it.
+inline Outcome inc32(std::uint32_t a, bool carryBefore)
+{
+    std::uint32_t r = a;
+    std::uint8_t ah = 0, overflow = 0;
+    asm("bt $0, %[carry]\n\t"
+        "incl %[r]\n\t"
+        "lahf\n\t"
+        "seto %[of]\n\t"
+        "movb %%ah, %[ah]"
+        : [r] "+r"(r), [ah] "=Q"(ah), [of] "=q"(overflow)
+        : [carry] "r"(std::uint32_t{carryBefore})
+        : "eax", "cc");
+    return fromFlags(r, 0, ah, overflow);
+}
+
+// mul: DX:AX := AX * b. Only CF and OF are defined afterwards.
+inline Outcome mul16(std::uint16_t a, std::uint16_t b)
+{
+    std::uint16_t low = 0, high = 0;
+    std::uint8_t ah = 0, overflow = 0;
+    asm("movw %[a], %%ax\n\t"
+        "mulw %[b]\n\t"
+        "movw %%ax, %[low]\n\t"
+        "movw %%dx, %[high]\n\t"
+        "lahf\n\t"
+        "seto %[of]\n\t"
+        "movb %%ah, %[ah]"
+        : [low] "=&r"(low), [high] "=&r"(high), [ah] "=&Q"(ah), [of] "=&q"(overflow)
+        : [a] "r"(a), [b] "r"(b)
+        : "eax", "edx", "cc");
+    return fromFlags(low, high, ah, overflow);
+}
+
+inline Outcome mul32(std::uint32_t a, std::uint32_t b)
+{
+    std::uint32_t low = 0, high = 0;
+    std::uint8_t ah = 0, overflow = 0;
+    asm("movl %[a], %%eax\n\t"
+        "mull %[b]\n\t"
+        "movl %%eax, %[low]\n\t"
+        "movl %%edx, %[high]\n\t"
+        "lahf\n\t"
+        "seto %[of]\n\t"
+        "movb %%ah, %[ah]"
+        : [low] "=&r"(low), [high] "=&r"(high), [ah] "=&Q"(ah), [of] "=&q"(overflow)
+        : [a] "r"(a), [b] "r"(b)
+        : "eax", "edx", "cc");
+    return fromFlags(low, high, ah, overflow);
+}
+
+} // namespace nativeflags
+
+#endif

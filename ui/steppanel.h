@@ -1,0 +1,45 @@
+// One page's step panel: the counter, the buttons Back, Step and To end, the registers and flags
+// the page's listing uses, and a note; it marks the line about to run in the page's listings.
+// A plain child of the page with its own geometry; the rows inside it are laid out by Qt.
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include "stepping.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+class StepPanel : public QWidget, private demos::stepping::StepView
+{
+public:
+    explicit StepPanel(QWidget *parent = nullptr);
+
+    // Fills the panel for page 1 to 4, whose listing boxes it marks.
+    void setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit *registerListing);
+
+    // Starts stepping with the program of a click; before the first, stepping is off.
+    void begin(const demos::machine::Program &program);
+    void forward() { session_.forward(); }
+    void back() { session_.back(); }
+    void toEnd() { session_.toEnd(); }
+
+private:
+    void present(const demos::stepping::Shown &shown) override;
+    QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
+                           const QString &accessibleName);
+    void showValue(QLabel *label, const demos::stepping::Value &value);
+    void markLine(QPlainTextEdit *box, int line);
+
+    demos::stepping::Session session_{*this};
+    int page_ = 0;
+    QPlainTextEdit *highLevelListing_ = nullptr;
+    QPlainTextEdit *registerListing_ = nullptr;
+    QLabel *counter_ = nullptr;
+    QPushButton *back_ = nullptr, *forward_ = nullptr, *toEnd_ = nullptr;
+    QList<QLabel *> values_;
+    QList<QLabel *> flags_;
+    QLabel *note_ = nullptr;
+};
