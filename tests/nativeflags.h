@@ -92,39 +92,30 @@ inline Outcome inc32(std::uint32_t a, bool carryBefore)
     return fromFlags(r, 0, ah, overflow);
 }
 
-// mul: DX:AX := AX * b. Only CF and OF are defined afterwards.
+// mul: DX:AX := AX * b, or EDX:EAX := EAX * b. Only CF and OF are defined afterwards, so only
+// they are read; zf and sf stay false. The operands sit in AX and DX themselves, which leaves
+// 32-bit x86 enough registers for the rest.
+template <typename Unsigned> Outcome mul(Unsigned a, Unsigned b)
+{
+    Unsigned low = a, high = 0;
+    std::uint8_t carry = 0, overflow = 0;
+    asm("mul %[b]\n\t"
+        "setc %[cf]\n\t"
+        "seto %[of]"
+        : "+a"(low), "=d"(high), [cf] "=q"(carry), [of] "=q"(overflow)
+        : [b] "r"(b)
+        : "cc");
+    return {low, high, carry != 0, false, false, overflow != 0};
+}
+
 inline Outcome mul16(std::uint16_t a, std::uint16_t b)
 {
-    std::uint16_t low = 0, high = 0;
-    std::uint8_t ah = 0, overflow = 0;
-    asm("movw %[a], %%ax\n\t"
-        "mulw %[b]\n\t"
-        "movw %%ax, %[low]\n\t"
-        "movw %%dx, %[high]\n\t"
-        "lahf\n\t"
-        "seto %[of]\n\t"
-        "movb %%ah, %[ah]"
-        : [low] "=&r"(low), [high] "=&r"(high), [ah] "=&Q"(ah), [of] "=&q"(overflow)
-        : [a] "r"(a), [b] "r"(b)
-        : "eax", "edx", "cc");
-    return fromFlags(low, high, ah, overflow);
+    return mul(a, b);
 }
 
 inline Outcome mul32(std::uint32_t a, std::uint32_t b)
 {
-    std::uint32_t low = 0, high = 0;
-    std::uint8_t ah = 0, overflow = 0;
-    asm("movl %[a], %%eax\n\t"
-        "mull %[b]\n\t"
-        "movl %%eax, %[low]\n\t"
-        "movl %%edx, %[high]\n\t"
-        "lahf\n\t"
-        "seto %[of]\n\t"
-        "movb %%ah, %[ah]"
-        : [low] "=&r"(low), [high] "=&r"(high), [ah] "=&Q"(ah), [of] "=&q"(overflow)
-        : [a] "r"(a), [b] "r"(b)
-        : "eax", "edx", "cc");
-    return fromFlags(low, high, ah, overflow);
+    return mul(a, b);
 }
 
 } // namespace nativeflags
