@@ -27,20 +27,9 @@ inline Outcome fromFlags(std::uint32_t result, std::uint32_t upper, std::uint8_t
     return {result, upper, (ah & 0x01) != 0, (ah & 0x40) != 0, (ah & 0x80) != 0, overflow != 0};
 }
 
-#define TAVELIN_FLAGS_16(mnemonic)                                                                 \
-    std::uint16_t r = a;                                                                           \
-    std::uint8_t ah = 0, overflow = 0;                                                             \
-    asm(mnemonic " %[b], %[r]\n\t"                                                                 \
-                 "lahf\n\t"                                                                        \
-                 "seto %[of]\n\t"                                                                  \
-                 "movb %%ah, %[ah]"                                                                \
-        : [r] "+r"(r), [ah] "=Q"(ah), [of] "=q"(overflow)                                          \
-        : [b] "r"(b)                                                                               \
-        : "eax", "cc");                                                                            \
-    return fromFlags(r, 0, ah, overflow)
-
-#define TAVELIN_FLAGS_32(mnemonic)                                                                 \
-    std::uint32_t r = a;                                                                           \
+// One two-operand instruction on `a` and `b` of the given width, then its flags.
+#define TAVELIN_FLAGS(width, mnemonic)                                                             \
+    width r = a;                                                                                   \
     std::uint8_t ah = 0, overflow = 0;                                                             \
     asm(mnemonic " %[b], %[r]\n\t"                                                                 \
                  "lahf\n\t"                                                                        \
@@ -53,28 +42,27 @@ inline Outcome fromFlags(std::uint32_t result, std::uint32_t upper, std::uint8_t
 
 inline Outcome add16(std::uint16_t a, std::uint16_t b)
 {
-    TAVELIN_FLAGS_16("addw");
+    TAVELIN_FLAGS(std::uint16_t, "addw");
 }
 inline Outcome sub16(std::uint16_t a, std::uint16_t b)
 {
-    TAVELIN_FLAGS_16("subw");
+    TAVELIN_FLAGS(std::uint16_t, "subw");
 }
 // cmp leaves its operand as it is: `result` is a again.
 inline Outcome cmp16(std::uint16_t a, std::uint16_t b)
 {
-    TAVELIN_FLAGS_16("cmpw");
+    TAVELIN_FLAGS(std::uint16_t, "cmpw");
 }
 inline Outcome add32(std::uint32_t a, std::uint32_t b)
 {
-    TAVELIN_FLAGS_32("addl");
+    TAVELIN_FLAGS(std::uint32_t, "addl");
 }
 inline Outcome cmp32(std::uint32_t a, std::uint32_t b)
 {
-    TAVELIN_FLAGS_32("cmpl");
+    TAVELIN_FLAGS(std::uint32_t, "cmpl");
 }
 
-#undef TAVELIN_FLAGS_16
-#undef TAVELIN_FLAGS_32
+#undef TAVELIN_FLAGS
 
 // inc with CF set before, to show that inc keeps it.
 inline Outcome inc32(std::uint32_t a, bool carryBefore)
