@@ -85,7 +85,7 @@ bench: deps
 	cmake --build build-bench --target tavelin_bench
 	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
 
-# The native register-level columns against the model over every pair (A, B); minutes, not CI.
+# The processor against the machine over every pair (A, B), results and flags; hours, not CI.
 exhaustive: deps
 	$(BENCH_CONFIGURE)
 	cmake --build build-bench --target exhaustive_check
