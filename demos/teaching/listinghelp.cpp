@@ -190,8 +190,8 @@ std::string instructionHelp(const listings::Instruction &in)
                " Der folgende Sprung wertet die Flags aus.";
     case Op::Inc:
         return target + " := " + target +
-               " + 1. ZF, SF und OF setzt inc nach dem Ergebnis wie add, nur das "
-               "Übertragsflag CF lässt inc, wie es ist.";
+               " + 1. ZF, SF und OF setzt inc nach dem Ergebnis wie add, nur das " +
+               facts::flagName(machine::Flag::CF) + " lässt inc, wie es ist.";
     case Op::Jg:
         return facts::jgRule(target) + " " + facts::jgMeaning() + " " +
                facts::negativePatterns16() +
