@@ -99,7 +99,7 @@ std::string mulFlags(int bits)
 {
     return "CF = OF = 1, wenn " + upperHalf(bits) +
            " nicht 0 ist, sonst CF = OF = 0. ZF und SF lässt mul unbestimmt; die "
-           "Einzelschritt-Anzeige zeigt sie als „?“.";
+           "Einzelschritt-Anzeige rechts zeigt sie als „?“.";
 }
 
 std::string unknownFlag()

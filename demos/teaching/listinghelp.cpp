@@ -181,7 +181,7 @@ std::string instructionHelp(const listings::Instruction &in)
                "davor ergäbe A div B. " +
                facts::divFault() + " " + facts::divAlwaysFitsHere() +
                " Mit B = 0 aber ist CX = 0, und div cx bricht mit einem Divisionsfehler ab; das "
-               "zeigt die Einzelschritt-Anzeige. Beim Klick kommt es nicht so weit: Schon "
+               "zeigt die Einzelschritt-Anzeige rechts. Beim Klick kommt es nicht so weit: Schon "
                "x4 := A div B bricht mit „" +
                std::string(facts::divisionByZero) + "“ ab. " + facts::divFlags();
     case Op::Cmp:
