@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{"NegativeBase", power(-1, 4294967294u), {"(−1) hoch 4294967294"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SharedFacts, CountsAndPowersInOneStyle)
+TEST(FactWording, CountsAndPowersInOneStyle)
 {
     EXPECT_EQ(passes(5), "5-mal");
     EXPECT_EQ(passes(std::uint64_t{1} << 32), "2^32-mal (4294967296-mal)");

@@ -19,24 +19,12 @@ const char *abbreviation(Flag flag)
     return names[static_cast<int>(flag)];
 }
 
+// As the listings write it, in the order of listings::Op.
 const char *mnemonic(Op op)
 {
-    switch (op) {
-    case Op::Add:
-        return "add";
-    case Op::Sub:
-        return "sub";
-    case Op::Cmp:
-        return "cmp";
-    case Op::Inc:
-        return "inc";
-    case Op::Mul:
-        return "mul";
-    case Op::Div:
-        return "div";
-    default:
-        return "";
-    }
+    static const char *const names[] = {"mov", "add", "sub", "mul", "div", "cmp",
+                                        "inc", "jg",  "jmp", "jne", "loop"};
+    return names[static_cast<int>(op)];
 }
 
 // The upper half of a product, where mul puts it.
@@ -195,10 +183,10 @@ std::string timedLoopWritesNothing()
 
 std::string refusedAboveMaximum()
 {
-    return "Bei A > " + number(maxPasses) +
-           " hat der Klick nichts gemessen: Er bricht mit „A "
-           "darf höchstens " +
-           number(maxPasses) + " sein“ ab, bevor eine der beiden Schleifen läuft.";
+    const std::string maximum = number(maxPasses);
+    return "Bei A > " + maximum +
+           " hat der Klick nichts gemessen: Er bricht mit „A darf höchstens " + maximum +
+           " sein“ ab, bevor eine der beiden Schleifen läuft.";
 }
 
 std::string loopRule(std::string_view label)

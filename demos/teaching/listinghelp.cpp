@@ -59,7 +59,7 @@ bool isVariable(const Operand &operand, Var var)
     return operand.kind == Kind::Variable && operand.var == var;
 }
 
-// The width of a register operand: 16 for AX, CX and DX, 32 for the E registers.
+// The width of an operand: 16 for AX, CX and DX; 32 for the E registers and page 4's variables.
 int widthOf(const Operand &operand)
 {
     return operand.kind == Kind::Register &&
@@ -200,8 +200,7 @@ std::string instructionHelp(const listings::Instruction &in)
         return "Springt immer nach " + target + ", ohne Bedingung.";
     case Op::Jne:
         return "Springt zurück nach " + target +
-               ", solange ECX ≠ A ist, also solange cmp ZF = 0 "
-               "gesetzt hat. " +
+               ", solange ECX ≠ A ist, also solange cmp ZF = 0 gesetzt hat. " +
                facts::shownLoopOnly() + " " + facts::timedLoop() + " " +
                facts::timedLoopWritesNothing();
     case Op::Loop:
