@@ -301,9 +301,21 @@ void AppearanceTest::focusRingOnEveryStopOfTheTabOrder()
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QVERIFY(form.findChild<Zoom *>()->zoomTo(percent, largeScreen));
+        // Zoomed with the ring on, the ring follows its control's new size, the zoom having met
+        // it on another control before.
+        auto *zoom = form.findChild<Zoom *>();
+        find<QWidget>(form, "Button1")->setFocus(Qt::TabFocusReason);
+        QVERIFY(zoom->zoomTo(125, largeScreen));
+        auto *edit1 = find<QWidget>(form, "Edit1");
+        edit1->setFocus(Qt::TabFocusReason);
+        QVERIFY(zoom->zoomTo(percent, largeScreen));
         const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
         auto *pages = find<PageControl>(form, "PageControl1");
+        const QImage zoomedOnEdit1 = form.grab().toImage();
+        pages->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ringFault(zoomedOnEdit1, form.grab().toImage(), ringArea(form, edit1), ringWidth,
+                           highlight),
+                 QString());
         type(form, "Edit5", "100"); // page 3's loops take no time
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);

@@ -56,14 +56,6 @@ public:
     }
 
 protected:
-    bool event(QEvent *event) override
-    {
-        // Whoever else moves it (the zoom scales every child it finds) is undone.
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize)
-            fit();
-        return QFocusFrame::event(event);
-    }
-
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == parentWidget() && event->type() == QEvent::Resize)
@@ -84,10 +76,7 @@ private:
     void fit()
     {
         const QRect inside = parentWidget()->rect();
-        if (geometry() != inside) {
-            setGeometry(inside); // comes back here once it has the size
-            return;
-        }
+        setGeometry(inside);
         // Only the ring covers the control, so that its insides repaint without the ring.
         setMask(QRegion(inside) - QRegion(inside.adjusted(width_, width_, -width_, -width_)));
     }

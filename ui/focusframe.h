@@ -17,7 +17,8 @@ public:
     // Follows the focus within `window` from now on.
     FocusFrame(QWidget *window, const QList<QWidget *> &drawingTheirOwn);
 
-    // The ring grows with the zoom, as the controls do.
+    // The ring grows with the zoom, as the controls do, and is fitted again to its control (the
+    // zoom sets the size of every child it finds, the ring's too).
     void setZoom(int percent);
 
 private:
