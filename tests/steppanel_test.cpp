@@ -85,6 +85,7 @@ private slots:
     void page4RunsToTheEndAndBack();
     void panelsSitInTheFreeColumnAndFit();
     void everyPartHasAnAccessibleNameAndTheCounterFollows();
+    void enterAndSpacePressAFocusedStepButton();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -283,6 +284,30 @@ void StepPanelTest::everyPartHasAnAccessibleNameAndTheCounterFollows()
     auto *counter = find<QLabel>(f, "StepCounter1");
     QCOMPARE(QAccessible::queryAccessibleInterface(counter)->text(QAccessible::Name),
              QString("Schritt 1 von 14"));
+}
+
+void StepPanelTest::enterAndSpacePressAFocusedStepButton()
+{
+    TForm1 &f = *form;
+    click(f, "Button1");
+    const struct {
+        const char *button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *counter;
+    } presses[] = {
+        {"StepForward1", Qt::Key_Return, {}, "Schritt 1 von 14"},
+        {"StepForward1", Qt::Key_Space, {}, "Schritt 2 von 14"},
+        {"StepBack1", Qt::Key_Enter, Qt::KeypadModifier, "Schritt 1 von 14"},
+        {"StepBack1", Qt::Key_Space, {}, "Schritt 0 von 14"},
+        {"StepToEnd1", Qt::Key_Return, {}, "Schritt 14 von 14"},
+    };
+    for (const auto &press : presses) {
+        auto *button = find<QPushButton>(f, press.button);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, press.key, press.modifiers);
+        QCOMPARE(text(f, "StepCounter1"), QString(press.counter));
+    }
 }
 
 QTEST_MAIN(StepPanelTest)

@@ -16,6 +16,7 @@
 #include "listings.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
 using formtesting::find;
 using formtesting::type;
@@ -42,6 +43,7 @@ struct SeenMessageBox {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QFont font;
+    int textPixels = 0; // of the message as shown
 };
 
 // Arms a watcher that closes the next modal message box with OK as soon as it is up, so a test
@@ -54,7 +56,9 @@ std::shared_ptr<SeenMessageBox> closeNextMessageBox()
     started->start();
     QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, started] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *seen = {true, box->windowTitle(), box->text(), box->icon(), box->font()};
+            *seen = {true,        box->windowTitle(),
+                     box->text(), box->icon(),
+                     box->font(), box->findChild<QLabel *>("qt_msgbox_label")->font().pixelSize()};
             box->button(QMessageBox::Ok)->click();
         } else if (started->elapsed() < 5000) {
             return;
@@ -370,6 +374,7 @@ void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
     QCOMPARE(box->icon, QMessageBox::Critical);
     QCOMPARE(box->title, QCoreApplication::applicationName());
     QCOMPARE(box->font.pixelSize(), 10); // the window's font, not the application's
+    QCOMPARE(box->textPixels, 10);
     QCOMPARE(box->font.family(), form.font().family());
     QVERIFY(form.isVisible());
     QCOMPARE(find<QLineEdit>(form, "Edit2")->text(), QString("1"));
@@ -377,6 +382,14 @@ void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
              QStringList({"13", "3", "40", "1", "3", "8", "8", "0"}));
     QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo4")),
              QStringList({"13", "3", "40", "1", "3"}));
+
+    // Zoomed, the box is as large as the window's text.
+    QVERIFY(form.findChild<Zoom *>()->zoomTo(200, QRect(0, 0, 3840, 2160)));
+    type(form, "Edit2", "0");
+    const auto zoomedBox = closeNextMessageBox();
+    find<QPushButton>(form, "Button1")->click();
+    QVERIFY(zoomedBox->seen);
+    QCOMPARE(zoomedBox->textPixels, 20);
 }
 
 void TForm1Test::page2ClickShowsBothComparisons()

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTabBar>
 
+#include "focusring.h"
 #include "zoom.h"
 
 namespace
@@ -134,6 +135,15 @@ void PageControl::paintEvent(QPaintEvent *)
     // Drawn last so that its raised shape overlaps its neighbours.
     if (m_current >= 0)
         drawTab(painter, m_current);
+    // The style's own focus mark on a tab is faint; the window's focus ring shows it. Beside the
+    // tab's face and the window lie the neighbouring tabs' outlines, drawn darker than the window.
+    if (m_current >= 0 && hasFocus()) {
+        const QColor window = palette().color(QPalette::Window);
+        const QColor ring =
+            focusring::colour(palette().color(QPalette::Active, QPalette::Highlight),
+                              {window, window.darker(140), palette().color(QPalette::Button)});
+        focusring::draw(painter, m_tabRects[m_current], ring, focusring::width(m_zoom));
+    }
 }
 
 void PageControl::mousePressEvent(QMouseEvent *event)

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "clickonenter.h"
 #include "teaching.h"
 
 namespace
@@ -148,6 +149,7 @@ QPushButton *StepPanel::addButton(const QString &name, const QString &label, con
     button->setAccessibleName(accessibleName);
     button->setAccessibleDescription(toolTip);
     button->setAutoDefault(false);
+    clickOnEnter(button);
     // Three share the panel's width; each caption is short enough for a third of it.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return button;

@@ -12,6 +12,7 @@
 #include "comparison.h"
 #include "doubleloop.h"
 #include "errorbox.h"
+#include "focusframe.h"
 #include "keepcentred.h"
 #include "layoutstyle.h"
 #include "power.h"
@@ -75,7 +76,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     widgets.registerBoxes = {ui->Memo4, ui->Memo8, nullptr, ui->Memo16};
     widgets.pageFields = {
         {{ui->Edit1, ui->Edit2}, {ui->Edit3, ui->Edit4}, {ui->Edit5}, {ui->Edit6, ui->Edit7}}};
-    new Zoom(this, property("layoutPosition").toPoint());
+    auto *zoom = new Zoom(this, property("layoutPosition").toPoint());
+    auto *focusFrame = new FocusFrame(this, {ui->PageControl1}); // the tabs draw their own
+    connect(zoom, &Zoom::zoomed, focusFrame, &FocusFrame::setZoom);
     teaching_ = new TeachingLayer(this, widgets);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);

@@ -5,12 +5,14 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFont>
 #include <QLayout>
 #include <QScreen>
 #include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
@@ -139,8 +141,11 @@ QFont scaledFont(QFont font, int percent)
 } // namespace
 
 Zoom::Zoom(QWidget *form, QPoint storedPosition)
-    : QObject(form), form_(form), anchor_(storedPosition), storedSize_(form->size())
+    : QObject(form), form_(form), toolTipFont_(QToolTip::font()), anchor_(storedPosition),
+      storedSize_(form->size())
 {
+    // Shrunk by hand, the window would hide the page's fields and Start button.
+    form_->setMinimumSize(storedSize_);
     const auto key = [this](QKeySequence keys, int by) {
         connect(new QShortcut(keys, form_), &QShortcut::activated, this, [this, by] {
             if (by == 0)
@@ -158,6 +163,13 @@ Zoom::Zoom(QWidget *form, QPoint storedPosition)
     place(availableArea());
 }
 
+Zoom::~Zoom()
+{
+    // Tooltips are the application's; the next window starts at 100 %.
+    if (percent_ != 100)
+        QToolTip::setFont(toolTipFont_);
+}
+
 int Zoom::percent() const
 {
     return percent_;
@@ -171,6 +183,7 @@ bool Zoom::zoomTo(int percent, const QRect &available)
     if (percent != percent_) {
         percent_ = percent;
         scaleWidgets();
+        emit zoomed(percent_);
     }
     place(available);
     return true;
@@ -204,7 +217,23 @@ bool Zoom::eventFilter(QObject *watched, QEvent *event)
 
 void Zoom::zoomBy(int by)
 {
-    zoomTo(zoom::stepFrom(percent_, by), availableArea());
+    const int next = zoom::stepFrom(percent_, by);
+    if (next == percent_)
+        tell(by > 0 ? QString::fromUtf8("Größer als %1 % geht nicht.").arg(percent_)
+                    : QString::fromUtf8("Kleiner als %1 % geht nicht.").arg(percent_));
+    else if (!zoomTo(next, availableArea()))
+        tell(QString::fromUtf8("Größer geht auf diesem Bildschirm nicht (%1 %).").arg(percent_));
+}
+
+void Zoom::tell(const QString &why) const
+{
+    // Beside the pointer when it is on the window (Ctrl with the wheel), else at the window's
+    // top edge; gone after a few seconds, or with the next click or change of focus.
+    constexpr int shownFor = 4000; // milliseconds
+    QPoint at = QCursor::pos();
+    if (!form_->frameGeometry().contains(at))
+        at = form_->mapToGlobal(QPoint(form_->width() / 3, 0));
+    QToolTip::showText(at, why, form_, {}, shownFor);
 }
 
 void Zoom::scaleWidgets()
@@ -214,7 +243,15 @@ void Zoom::scaleWidgets()
     for (QWidget *widget : std::as_const(widgets))
         remember(widget);
     // The window first: its children are placed within it.
+    form_->setMinimumSize(zoom::scaled(storedSize_, percent_));
     form_->resize(zoom::scaled(storedSize_, percent_));
+    // Qt gives the font to the tooltips shown from now on. One on show no longer sits where it
+    // pointed, and goes.
+    QToolTip::setFont(scaledFont(toolTipFont_, percent_));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel"))
+            window->close();
+    }
     for (QWidget *widget : std::as_const(widgets)) {
         if (auto *pages = qobject_cast<PageControl *>(widget))
             pages->setZoom(percent_);
