@@ -5,10 +5,8 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPalette>
 #include <QPdfWriter>
 #include <QStringList>
 #include <algorithm>
@@ -36,14 +34,10 @@ const QColor headerFill(0xE4, 0xE4, 0xE4);
 const QColor quietFill(0xF3, 0xF3, 0xF3);
 const QColor quietText(0x55, 0x55, 0x55);
 
-// The screen's mark for a differing line, bold on the selection colour thinned with white: on
-// paper, the box behind it is always white.
-QColor markTint()
-{
-    const QColor highlight = QGuiApplication::palette().color(QPalette::Highlight);
-    const auto mix = [](int paper, int ink) { return (2 * paper + ink) / 3; };
-    return {mix(255, highlight.red()), mix(255, highlight.green()), mix(255, highlight.blue())};
-}
+// The screen's mark for a differing line: bold on the selection colour thinned with the box's
+// white, here with Qt's standard selection colour, so that every sheet looks the same whatever
+// the desktop's colours.
+const QColor markTint(0xBA, 0xD8, 0xEC);
 
 // The flow of blocks down the pages of one device. Without a painter it only measures.
 class Flow
@@ -263,7 +257,7 @@ double resultColumn(Flow &flow, double x, double width, double top, const QStrin
     for (const ws::ResultLine &result : lines) {
         const QFont &font = result.marked ? bold : plain;
         if (result.marked)
-            flow.fill(QRectF(x, y, width, line), markTint());
+            flow.fill(QRectF(x, y, width, line), markTint);
         flow.draw(QRectF(x + flow.mm(1), y + flow.mm(0.3), label, line), qs(result.label), plain, 0,
                   quietText);
         const QString text = qs(result.text);
@@ -463,6 +457,7 @@ void traceTable(Flow &flow, const ws::TraceTable &trace, const ws::ClassBlanks *
 
 void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
 {
+    flow.need(flow.mm(40)); // the heading, its explanation and the table's first rows together
     heading(flow, QString::fromUtf8("Ablauf Schritt für Schritt"));
     if (blanks)
         flow.paragraph(QString::fromUtf8(
