@@ -36,6 +36,12 @@ bool isRegister(const Value &value)
     return value.key != "Element";
 }
 
+// The same row of the panel with nothing in it.
+Value emptied(const Value &value)
+{
+    return {value.key, value.caption, {}, std::nullopt, false};
+}
+
 std::string withoutIndent(std::string_view text)
 {
     const auto first = text.find_first_not_of(' ');
@@ -72,7 +78,7 @@ std::vector<Value> valuesAfter(const Shown &after, bool writesElement)
     std::vector<Value> values = after.values;
     for (Value &value : values) {
         if (!isRegister(value) && !writesElement)
-            value = {value.key, value.caption, {}, std::nullopt, false};
+            value = emptied(value);
     }
     return values;
 }
@@ -117,7 +123,7 @@ TraceRow leftOutRow(const machine::Program &program, std::uint64_t first, std::u
     row.text = which + " ausgelassen: " + std::to_string(last - first + 1) + " von " +
                std::to_string(program.passes()) + " Durchläufen insgesamt, Schritt " +
                std::to_string(firstStep) + " bis " + std::to_string(lastStep) +
-               ". Rechts der Stand danach.";
+               ". Die Werte dieser Zeile: der Stand nach Durchlauf " + std::to_string(last) + ".";
     const Shown after = stepping::describe(program, lastStep);
     row.values = valuesAfter(after, false);
     row.flags = after.flags;
@@ -145,7 +151,7 @@ TraceRow divideErrorRow(const machine::Program &program)
 std::vector<Value> columnsFrom(std::vector<Value> values)
 {
     for (Value &value : values)
-        value = {value.key, value.caption, {}, std::nullopt, false};
+        value = emptied(value);
     return values;
 }
 
