@@ -53,7 +53,23 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
                           "Listings, beide Ergebnisspalten und die Tabelle der Register und Flags "
                           "nach jedem Befehl."));
     auto *rows = new QVBoxLayout(this);
+    addOutputChoices(rows);
+    addVersionChoices(rows);
+    addPassesChoice(rows);
+    addFilledColumns(rows);
 
+    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    rows->addWidget(buttons_);
+    connect(buttons_, &QDialogButtonBox::accepted, this, &WorksheetDialog::accept);
+    connect(buttons_, &QDialogButtonBox::rejected, this, &WorksheetDialog::reject);
+    for (QRadioButton *choice : {print_, pdf_, csv_, solutions_, classroom_, both_})
+        connect(choice, &QRadioButton::toggled, this, &WorksheetDialog::updateChoices);
+    updateChoices();
+}
+
+void WorksheetDialog::addOutputChoices(QVBoxLayout *rows)
+{
     QGroupBox *output =
         addGroup(this, rows, QStringLiteral("WorksheetOutput"), QStringLiteral("Ausgabe"));
     print_ = addChoice(output, QStringLiteral("WorksheetPrint"), QString::fromUtf8("&Drucken …"));
@@ -63,7 +79,10 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
                      QString::fromUtf8("Nur die Tabelle als &CSV-Datei speichern (für eine "
                                        "Tabellenkalkulation) …"));
     pdf_->setChecked(true);
+}
 
+void WorksheetDialog::addVersionChoices(QVBoxLayout *rows)
+{
     QGroupBox *version =
         addGroup(this, rows, QStringLiteral("WorksheetVersion"), QStringLiteral("Fassung"));
     solutions_ = addChoice(version, QStringLiteral("WorksheetSolutions"),
@@ -75,7 +94,11 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
                       QString::fromUtf8("&Beides: erst die Lösung, dann die Fassung für die "
                                         "Klasse"));
     solutions_->setChecked(true);
+}
 
+// How many passes of a loop the table shows in full; a page without a loop has no choice.
+void WorksheetDialog::addPassesChoice(QVBoxLayout *rows)
+{
     auto *passesRow = new QFormLayout;
     passes_ = new QSpinBox(this);
     passes_->setObjectName(QStringLiteral("WorksheetPasses"));
@@ -96,7 +119,11 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
     passesLabel->setBuddy(passes_);
     passesRow->addRow(passesLabel, passes_);
     rows->addLayout(passesRow);
+}
 
+// A box for each value and flag column: the class version keeps the ticked ones filled.
+void WorksheetDialog::addFilledColumns(QVBoxLayout *rows)
+{
     filled_ = addGroup(this, rows, QStringLiteral("WorksheetFilled"),
                        QString::fromUtf8("In der Fassung für die Klasse ausgefüllt lassen"));
     auto *grid = new QGridLayout;
@@ -113,15 +140,6 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
         filledColumns_ << box;
         ++column;
     }
-
-    buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
-    rows->addWidget(buttons_);
-    connect(buttons_, &QDialogButtonBox::accepted, this, &WorksheetDialog::accept);
-    connect(buttons_, &QDialogButtonBox::rejected, this, &WorksheetDialog::reject);
-    for (QRadioButton *choice : {print_, pdf_, csv_, solutions_, classroom_, both_})
-        connect(choice, &QRadioButton::toggled, this, &WorksheetDialog::updateChoices);
-    updateChoices();
 }
 
 QRadioButton *WorksheetDialog::addChoice(QGroupBox *group, const QString &name, const QString &text)

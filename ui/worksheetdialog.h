@@ -16,6 +16,7 @@ class QDialogButtonBox;
 class QGroupBox;
 class QRadioButton;
 class QSpinBox;
+class QVBoxLayout;
 
 class WorksheetDialog : public QDialog
 {
@@ -39,6 +40,10 @@ public:
     void accept() override;
 
 private:
+    void addOutputChoices(QVBoxLayout *rows);
+    void addVersionChoices(QVBoxLayout *rows);
+    void addPassesChoice(QVBoxLayout *rows);
+    void addFilledColumns(QVBoxLayout *rows);
     QRadioButton *addChoice(QGroupBox *group, const QString &name, const QString &text);
     void updateChoices();
     void print();

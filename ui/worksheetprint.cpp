@@ -103,9 +103,11 @@ public:
     {
         if (!painting())
             return;
+        if (!(flags & Qt::AlignHorizontal_Mask))
+            flags |= Qt::AlignLeft;
         painter_->setFont(font);
         painter_->setPen(ink);
-        painter_->drawText(rect, flags | Qt::AlignLeft | Qt::AlignTop, text);
+        painter_->drawText(rect, flags | Qt::AlignTop, text);
     }
     void fill(const QRectF &rect, const QColor &colour)
     {
@@ -113,13 +115,12 @@ public:
             painter_->fillRect(rect, colour);
     }
 
-    // A paragraph across the page (after `indent`), kept on one page.
-    void paragraph(const QString &text, const QFont &font, double indent = 0,
-                   const QColor &ink = Qt::black)
+    // A paragraph across the page, kept on one page.
+    void paragraph(const QString &text, const QFont &font, const QColor &ink = Qt::black)
     {
-        const double height = heightOf(text, font, width() - indent);
+        const double height = heightOf(text, font, width());
         need(height);
-        draw(QRectF(indent, y, width() - indent, height), text, font, Qt::TextWordWrap, ink);
+        draw(QRectF(0, y, width(), height), text, font, Qt::TextWordWrap, ink);
         y += height + mm(1.2);
     }
     void space(double millimetres) { y += mm(millimetres); }
@@ -152,10 +153,10 @@ private:
 
 // --- The blocks of a sheet ---
 
-void heading(Flow &flow, const QString &text, double points = bodyPt + 1)
+void heading(Flow &flow, const QString &text)
 {
     flow.space(1.5);
-    const QFont font = flow.font(points, true);
+    const QFont font = flow.font(bodyPt + 1, true);
     // A heading stays with at least two lines of what follows it.
     flow.need(flow.lineHeight(font) + 3 * flow.lineHeight(flow.font(bodyPt)));
     flow.paragraph(text, font);
@@ -260,8 +261,10 @@ double resultColumn(Flow &flow, double x, double width, double top, const QStrin
             flow.fill(QRectF(x, y, width, line), markTint);
         flow.draw(QRectF(x + flow.mm(1), y + flow.mm(0.3), label, line), qs(result.label), plain, 0,
                   quietText);
-        const QString text = qs(result.text);
+        // One line, as each is one line of its box; cut short only if the column has no room.
         const double textX = x + flow.mm(1) + label;
+        const QString text =
+            flow.metrics(font).elidedText(qs(result.text), Qt::ElideRight, x + width - textX);
         flow.draw(QRectF(textX, y + flow.mm(0.3), width - label, line), text, font, 0);
         if (withFootnotes && !result.footnotes.empty())
             flow.draw(QRectF(textX + flow.widthOf(text, font) + flow.mm(0.6), y, width, line),
@@ -295,7 +298,7 @@ void results(Flow &flow, const ws::Sheet &sheet, bool withFootnotes)
                     [](const ws::ResultLine &line) { return line.marked; }))
         flow.paragraph(QString::fromUtf8("Hinterlegt und fett: Der Wert weicht von der "
                                          "Pascal-Spalte ab, wie im Programm markiert."),
-                       flow.font(notePt), 0, quietText);
+                       flow.font(notePt), quietText);
 }
 
 void footnotes(Flow &flow, const ws::Sheet &sheet)
@@ -324,9 +327,10 @@ struct Table {
     double points = largestTablePt;
 };
 
+// Page 3's element is a line of text that may wrap; a register's two lines do not.
 bool wraps(const ws::Column &column)
 {
-    return column.kind == ws::Column::Kind::Value; // page 3's element is a line of text
+    return column.kind == ws::Column::Kind::Value;
 }
 
 // The widths the columns need at `points`: their widest cell, or for a column that may wrap,
@@ -334,7 +338,7 @@ bool wraps(const ws::Column &column)
 std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws::TraceTable &trace,
                                  double points, bool wrapping)
 {
-    const QFont plain = flow.font(points), bold = flow.font(points, true);
+    const QFont bold = flow.font(points, true); // no cell is wider than in bold
     const double padding = 2 * flow.mm(tablePaddingMm);
     std::vector<double> widths;
     for (const ws::Column &column : table.columns)
@@ -442,9 +446,9 @@ void traceTable(Flow &flow, const ws::TraceTable &trace, const ws::ClassBlanks *
     bool headerShown = false;
     for (const ws::TraceRow &row : trace.rows) {
         const double height = rowHeight(flow, table, ws::cellsOf(trace, row));
-        const double before = flow.y;
-        flow.need(headerHeight + height);
-        if (!headerShown || flow.y < before) {
+        const int page = flow.pages();
+        flow.need(headerShown ? height : headerHeight + height);
+        if (!headerShown || flow.pages() != page) {
             drawCells(flow, table, header, headerHeight, headerFill, true, false);
             headerShown = true;
         }
@@ -476,7 +480,7 @@ void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
     traceTable(flow, sheet.trace, blanks);
     for (const QString &note :
          qs(sheet.trace.note).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
-        flow.paragraph(note, flow.font(notePt), 0, quietText);
+        flow.paragraph(note, flow.font(notePt), quietText);
 }
 
 // --- The versions ---
