@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
               fonts-liberation2 xvfb xauth imagemagick \
               desktop-file-utils appstream dpkg-dev file qt6-translations-l10n \
-              dbus at-spi2-core python3-pyatspi xdotool
+              dbus at-spi2-core python3-pyatspi xdotool poppler-utils
 PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 CTEST_ARGS ?= --output-on-failure -j2

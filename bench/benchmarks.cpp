@@ -1,5 +1,6 @@
 // What `make bench` times: page 3's two loops beside the reference loop, one click of pages 1, 2
-// and 4 through in-memory fields and boxes, and one move of page 4's step session.
+// and 4 through in-memory fields and boxes, one move of page 4's step session, and building a
+// worksheet's data.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "power.h"
 #include "reference_loop.h"
 #include "stepping.h"
+#include "worksheet.h"
 
 namespace
 {
@@ -140,5 +142,28 @@ TAVELIN_STEP_BENCHMARK(step_expon2147483647, 2147483647, Move::step);
 TAVELIN_STEP_BENCHMARK(toEnd_exponMinus1, -1, Move::toEnd);
 TAVELIN_STEP_BENCHMARK(back_exponMinus1, -1, Move::back);
 TAVELIN_STEP_BENCHMARK(step_exponMinus1, -1, Move::step);
+
+// A worksheet's data: the sheet with its trace table from the step model, and its CSV. Loops of
+// 2^32 passes cost no more than short ones; the longest table shows mostPassesInFull passes.
+void worksheet(benchmark::State &state, demos::machine::Program program, std::uint64_t passes)
+{
+    for (auto _ : state) {
+        const auto sheet = demos::worksheet::sheetFor(program, passes);
+        benchmark::DoNotOptimize(demos::worksheet::csv(sheet.trace));
+    }
+}
+
+#define TAVELIN_WORKSHEET_BENCHMARK(name, program, passes)                                         \
+    BENCHMARK_CAPTURE(worksheet, name, program, passes)                                            \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(repetitions)                                                                 \
+        ->DisplayAggregatesOnly()
+
+using demos::machine::Program;
+TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, Program::arithmetic(300, 300), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0, Program::doubleLoop(0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, Program::power(3, 0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, Program::doubleLoop(0),
+                            demos::worksheet::mostPassesInFull);
 
 } // namespace
