@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include "formtesting.h"
 #include "pagecontrol.h"
@@ -26,21 +25,11 @@ namespace
 std::shared_ptr<QStringList> closeNextMenu()
 {
     auto texts = std::make_shared<QStringList>();
-    auto *timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, texts, started] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (const QAction *action : menu->actions())
-                *texts << action->text();
-            menu->close();
-        } else if (started->elapsed() < 5000) {
-            return;
-        }
-        timer->deleteLater();
-        timer->stop();
+    formtesting::closeNext<QMenu>([texts](QMenu *menu) {
+        for (const QAction *action : menu->actions())
+            *texts << action->text();
+        menu->close();
     });
-    timer->start(10);
     return texts;
 }
 
