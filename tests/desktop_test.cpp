@@ -12,6 +12,7 @@
 
 #include "formtesting.h"
 #include "pagecontrol.h"
+#include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
 
@@ -80,6 +81,7 @@ private slots:
 void DesktopTest::initTestCase()
 {
     QVERIFY2(loadGermanQtTexts(*qApp), "qtbase_de.qm not found (package qt6-translations-l10n)");
+    installPageControlAccessibility(); // as the program's entry does
 }
 
 void DesktopTest::fieldContextMenuIsGerman()

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pagecontrol.h"
+#include "scaledcontainer.h"
 
 namespace zoom
 {
@@ -83,11 +83,11 @@ bool inLayout(const QLayout *layout, const QWidget *widget)
     return false;
 }
 
-// Pages are placed by their page control, widgets in a layout by the layout.
+// A scaled container (the page control) places its children, a layout the widgets in it.
 bool placedByItsParent(const QWidget *widget)
 {
     const QWidget *parent = widget->parentWidget();
-    return qobject_cast<const PageControl *>(parent) ||
+    return dynamic_cast<const ScaledContainer *>(parent) ||
            (parent->layout() && inLayout(parent->layout(), widget));
 }
 
@@ -216,8 +216,8 @@ void Zoom::scaleWidgets()
     // The window first: its children are placed within it.
     form_->resize(zoom::scaled(storedSize_, percent_));
     for (QWidget *widget : std::as_const(widgets)) {
-        if (auto *pages = qobject_cast<PageControl *>(widget))
-            pages->setZoom(percent_);
+        if (auto *container = dynamic_cast<ScaledContainer *>(widget))
+            container->setScale(percent_ / 100.0);
         const QVariant font = widget->property(baseFont);
         if (font.isValid())
             widget->setFont(scaledFont(font.value<QFont>(), percent_));
