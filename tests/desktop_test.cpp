@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "pagecontrolaccessible.h"

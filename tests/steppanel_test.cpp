@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"

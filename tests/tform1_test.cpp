@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "listings.h"
 #include "pagecontrol.h"
