@@ -1,15 +1,16 @@
 # Set-up and everyday commands. Each target first installs what a fresh Debian machine lacks,
-# then drives CMake in build/ (build-sanitize/ for the sanitizer build).
+# then drives CMake through the presets in CMakePresets.json, so that an IDE that reads them makes
+# the same builds: `default` in build/, the others in build-<preset>/ (build-platforms/<target>/).
 
-BUILD      ?= build
-BUILD_TYPE ?= RelWithDebInfo
+PRESET     ?= default
+BUILD      := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
               fonts-liberation2 xvfb xauth imagemagick \
               desktop-file-utils appstream dpkg-dev file qt6-translations-l10n \
               dbus at-spi2-core python3-pyatspi xdotool poppler-utils
 PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-CTEST_ARGS ?= --output-on-failure -j2
+CTEST_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev
 # Debian's i686 cross compiler stands in for g++ -m32: g++-multilib cannot be installed beside
@@ -18,8 +19,6 @@ PLATFORM_PACKAGES := cmake ninja-build g++ binutils googletest qemu-user \
                      g++-i686-linux-gnu g++-aarch64-linux-gnu \
                      g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-windows
-BENCH_CONFIGURE = cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-                  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTAVELIN_BUILD_BENCH=ON
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive clean
@@ -39,24 +38,24 @@ deps:
 	fi
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+	cmake --preset $(PRESET) $(CMAKE_ARGS)
 
 configure: $(BUILD)/build.ninja
 
 build: deps configure
-	cmake --build $(BUILD)
+	cmake --build --preset $(PRESET)
 
 # Builds only the program, not the tests.
 run: deps configure
-	cmake --build $(BUILD) --target tavelin2_P
+	cmake --build --preset $(PRESET) --target tavelin2_P
 	./$(BUILD)/ui/tavelin2_P
 
 test: build
-	ctest --test-dir $(BUILD) $(CTEST_ARGS)
+	ctest --preset $(PRESET) $(CTEST_ARGS)
 
 # The whole suite, window tests included, under the address and undefined-behaviour sanitizers.
 test-sanitize:
-	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_ARGS=-DTAVELIN_SANITIZE=ON
+	$(MAKE) test PRESET=sanitize
 
 # The logic and its GoogleTest suite (no window) for 32-bit x86 Linux under qemu-i386, x86-64
 # Linux on the model, 64-bit ARM Linux under qemu-aarch64 and 64-bit Windows under Wine, each
@@ -65,7 +64,7 @@ test-sanitize:
 test-platforms:
 	$(MAKE) deps PACKAGES="$(PLATFORM_PACKAGES)"
 	@status=0; \
-	for t in $(PLATFORMS); do cmake/test-platform.sh $$t build-platforms/$$t || status=1; done; \
+	for t in $(PLATFORMS); do cmake/test-platform.sh $$t || status=1; done; \
 	echo; for t in $(PLATFORMS); do cat build-platforms/$$t/result; done; \
 	exit $$status
 
@@ -81,23 +80,22 @@ package: build
 # The loops against a plain store loop, the clicks, and start-up against a bare window, from a
 # Release build of their own in build-bench/; ends with a short table.
 bench: deps
-	$(BENCH_CONFIGURE)
-	cmake --build build-bench --target tavelin_bench
+	cmake --preset bench
+	cmake --build --preset bench
 	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
 
 # The processor against the machine over every pair (A, B), results and flags; hours, not CI.
 exhaustive: deps
-	$(BENCH_CONFIGURE)
-	cmake --build build-bench --target exhaustive_check
+	cmake --preset bench
+	cmake --build --preset exhaustive
 	./build-bench/bench/exhaustive_check
 
 # libFuzzer on the field rules for FUZZ_SECONDS, built by clang in build-fuzz/. New inputs go to
 # build-fuzz/corpus/, failing ones to build-fuzz/crashes/; fuzz/corpus/ is only read.
 fuzz:
 	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_COMPILER=clang++ -DTAVELIN_FUZZ=ON
-	cmake --build build-fuzz --target conversion_fuzzer
+	cmake --preset fuzz
+	cmake --build --preset fuzz
 	mkdir -p build-fuzz/corpus build-fuzz/crashes
 	./build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus fuzz/corpus

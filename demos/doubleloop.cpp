@@ -31,6 +31,11 @@ void StopTimer()
     EndTick = tickCount();
 }
 
+std::string elapsed()
+{
+    return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
+}
+
 void highLevelLoop(Integer A)
 {
     // Volatile, so that every store is made in order: nothing merged, vectorised or hoisted.
@@ -43,16 +48,6 @@ void registerLevelLoop(Integer A)
     if (A >= 2)
         registers::doubleLoop(x.data(), A);
 }
-
-namespace
-{
-
-std::string elapsed()
-{
-    return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
-}
-
-} // namespace
 
 void doubleLoopClick(DoubleLoopPage &page)
 {

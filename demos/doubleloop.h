@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "conversion.h"
 #include "fields.h"
@@ -22,6 +23,9 @@ extern std::uint32_t EndTick;
 std::uint32_t tickCount();
 void StartTimer();
 void StopTimer();
+// The line each box gets after its loop: "msec = " and EndTick - StartTick, wrapped to 32 bits
+// and shown as a signed Integer.
+std::string elapsed();
 
 struct DoubleLoopPage {
     InputField &Edit5;   // A

@@ -9,10 +9,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
+#include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
 
@@ -26,21 +27,11 @@ namespace
 std::shared_ptr<QStringList> closeNextMenu()
 {
     auto texts = std::make_shared<QStringList>();
-    auto *timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, texts, started] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (const QAction *action : menu->actions())
-                *texts << action->text();
-            menu->close();
-        } else if (started->elapsed() < 5000) {
-            return;
-        }
-        timer->deleteLater();
-        timer->stop();
+    formtesting::closeNext<QMenu>([texts](QMenu *menu) {
+        for (const QAction *action : menu->actions())
+            *texts << action->text();
+        menu->close();
     });
-    timer->start(10);
     return texts;
 }
 
@@ -91,6 +82,7 @@ private slots:
 void DesktopTest::initTestCase()
 {
     QVERIFY2(loadGermanQtTexts(*qApp), "qtbase_de.qm not found (package qt6-translations-l10n)");
+    installPageControlAccessibility(); // as the program's entry does
 }
 
 void DesktopTest::fieldContextMenuIsGerman()

@@ -187,14 +187,34 @@ TEST_F(DoubleLoopFixture, LargestAFillsBothPatterns)
     EXPECT_EQ(x[50000], 50000);
 }
 
-TEST(Ticks, DifferenceWrapsAndIsShownSigned)
+// The counter is 32 bits wide: a pair of readings across its wrap still gives the time between
+// them, and a difference of 2^31 or more reads negative, as the signed Integer shows it.
+TEST(Ticks, ElapsedLineWrapsAndIsShownSigned)
 {
-    StartTick = 0xFFFFFFF0u;
-    EndTick = 0x00000010u;
-    EXPECT_EQ(static_cast<Integer>(EndTick - StartTick), 32);
+    const struct {
+        std::uint32_t start, end;
+        const char *line;
+    } cases[] = {
+        {1000, 1250, "msec = 250"},
+        {7, 7, "msec = 0"},
+        {0xFFFFFFF0u, 0x00000010u, "msec = 32"},
+        {0, 0x80000000u, "msec = -2147483648"},
+        {0x10u, 0x0Fu, "msec = -1"},
+    };
+    for (const auto &c : cases) {
+        StartTick = c.start;
+        EndTick = c.end;
+        EXPECT_EQ(elapsed(), c.line) << c.start << " to " << c.end;
+    }
+}
+
+TEST(Ticks, ImmediateReadingsGiveAFewMilliseconds)
+{
     StartTimer();
     StopTimer();
-    EXPECT_LE(static_cast<Integer>(EndTick - StartTick), 1000);
+    const std::string line = elapsed();
+    ASSERT_TRUE(isTimeLine(line)) << line;
+    EXPECT_LE(*textToInteger(line.substr(line.find("= ") + 2)), 1000) << line;
 }
 
 } // namespace

@@ -6,17 +6,17 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 
+using formtesting::closeNextMessageBox;
 using formtesting::find;
 using formtesting::type;
 
@@ -50,19 +50,6 @@ void click(QWidget &form, const char *button, int times = 1)
 {
     for (int i = 0; i < times; ++i)
         find<QPushButton>(form, button)->click();
-}
-
-// Closes the next modal message box as soon as it is up, so that no test can hang on it.
-void closeNextMessageBox()
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            box->button(QMessageBox::Ok)->click();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
 }
 
 bool isBold(QWidget &form, const QString &name)
@@ -152,8 +139,9 @@ void StepPanelTest::page1WithoutDivisorStopsAtDiv()
 {
     TForm1 &f = *form;
     type(f, "Edit2", "abc"); // reset to 1; the click computes with 0
-    closeNextMessageBox();
+    const auto box = closeNextMessageBox();
     click(f, "Button1");
+    QVERIFY(box->seen);
     QCOMPARE(find<QLineEdit>(f, "Edit2")->text(), QString("1"));
     click(f, "StepToEnd1");
     QCOMPARE(text(f, "StepCounter1"), QString("Schritt 11 von 11"));

@@ -9,15 +9,16 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "listings.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 #include "zoom.h"
 
+using formtesting::closeNextMessageBox;
 using formtesting::find;
 using formtesting::type;
 
@@ -35,39 +36,6 @@ QString listing(int page, demos::listings::Listing Page::*which)
 QStringList linesOf(const QPlainTextEdit *box)
 {
     return box->toPlainText().split('\n');
-}
-
-// What the error box showed, read and closed from inside its own event loop.
-struct SeenMessageBox {
-    bool seen = false;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QFont font;
-    int textPixels = 0; // of the message as shown
-};
-
-// Arms a watcher that closes the next modal message box with OK as soon as it is up, so a test
-// can never hang on it. The watcher gives up after a few seconds.
-std::shared_ptr<SeenMessageBox> closeNextMessageBox()
-{
-    auto seen = std::make_shared<SeenMessageBox>();
-    auto *timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, started] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *seen = {true,        box->windowTitle(),
-                     box->text(), box->icon(),
-                     box->font(), box->findChild<QLabel *>("qt_msgbox_label")->font().pixelSize()};
-            box->button(QMessageBox::Ok)->click();
-        } else if (started->elapsed() < 5000) {
-            return;
-        }
-        timer->deleteLater();
-        timer->stop();
-    });
-    timer->start(10);
-    return seen;
 }
 
 } // namespace

@@ -1,16 +1,16 @@
 // Tabbed page container whose tabs wrap onto further rows instead of scrolling or eliding.
 #include "pagecontrol.h"
-#include "pagecontrolaccessible.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 
 #include "focusring.h"
-#include "zoom.h"
 
 namespace
 {
@@ -42,7 +42,6 @@ QStyleOptionTab::SelectedPosition selectedNeighbour(const QList<int> &row, int a
 PageControl::PageControl(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::TabFocus);
-    makeAccessible(this);
 }
 
 void PageControl::addPage(QWidget *page)
@@ -78,10 +77,12 @@ void PageControl::setCurrentIndex(int index)
 {
     if (index < 0 || index >= m_pages.size() || index == m_current)
         return;
+    const int previous = m_current;
     m_pages[m_current]->hide();
     m_current = index;
     m_pages[m_current]->show();
     relayout();
+    reportPageChange(previous, index);
     emit currentChanged(index);
 }
 
@@ -90,9 +91,9 @@ int PageControl::tabRowCount() const
     return m_rows.size();
 }
 
-void PageControl::setZoom(int percent)
+void PageControl::setScale(double factor)
 {
-    m_zoom = percent;
+    m_scale = factor;
     relayout();
 }
 
@@ -114,6 +115,13 @@ void PageControl::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
         relayout();
     QWidget::changeEvent(event);
+}
+
+void PageControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Qt reports the control itself as focused after its focus-in event; the shown tab follows.
+    QTimer::singleShot(0, this, [this] { reportFocus(); });
 }
 
 void PageControl::resizeEvent(QResizeEvent *event)
@@ -142,7 +150,7 @@ void PageControl::paintEvent(QPaintEvent *)
         const QColor ring =
             focusring::colour(palette().color(QPalette::Active, QPalette::Highlight),
                               {window, window.darker(140), palette().color(QPalette::Button)});
-        focusring::draw(painter, m_tabRects[m_current], ring, focusring::width(m_zoom));
+        focusring::draw(painter, m_tabRects[m_current], ring, focusring::width(qRound(m_scale * 100)));
     }
 }
 
@@ -165,10 +173,14 @@ void PageControl::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+int PageControl::scaled(int length) const
+{
+    return qRound(length * m_scale);
+}
+
 int PageControl::rowHeight() const
 {
-    return qMax(zoom::scaled(minimumRowHeight, m_zoom),
-                fontMetrics().height() + zoom::scaled(10, m_zoom));
+    return qMax(scaled(minimumRowHeight), fontMetrics().height() + scaled(10));
 }
 
 int PageControl::tabWidth(int index) const
@@ -245,7 +257,7 @@ void PageControl::placeTabs()
 QRect PageControl::pageArea() const
 {
     const int top = m_rows.size() * rowHeight();
-    const int margin = zoom::scaled(pageMargin, m_zoom);
+    const int margin = scaled(pageMargin);
     return QRect(margin, top, width() - 2 * margin, height() - top - margin);
 }
 
@@ -293,4 +305,26 @@ void PageControl::drawTab(QPainter &painter, int index) const
 {
     const QStyleOptionTab option = tabOption(index);
     style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+}
+
+// Told as the tabs' selection changing, and the focus moving to the new tab.
+void PageControl::reportPageChange(int from, int to)
+{
+    if (!QAccessible::isActive())
+        return;
+    for (int tab : {from, to}) {
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(tab);
+        QAccessible::updateAccessibility(&selection);
+    }
+    reportFocus();
+}
+
+void PageControl::reportFocus()
+{
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_current);
+    QAccessible::updateAccessibility(&focus);
 }

@@ -2,11 +2,9 @@
 #include "pagecontrolaccessible.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
-#include <QTimer>
 
 #include "pagecontrol.h"
 
@@ -175,62 +173,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-// A change of page, told as the tabs' selection changing, and the focus moving to the new tab.
-class Announcer : public QObject
-{
-public:
-    explicit Announcer(PageControl *control) : QObject(control), control_(control)
-    {
-        control->installEventFilter(this);
-        connect(control, &PageControl::currentChanged, this, &Announcer::pageChanged);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Qt reports the control itself as focused after its focus-in event; the tab follows.
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, this, [this] { reportFocus(); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void pageChanged(int index)
-    {
-        if (!QAccessible::isActive())
-            return;
-        for (int tab : {shown_, index}) {
-            if (tab >= 0 && tab < control_->count()) {
-                QAccessibleEvent selection(control_, QAccessible::Selection);
-                selection.setChild(tab);
-                QAccessible::updateAccessibility(&selection);
-            }
-        }
-        shown_ = index;
-        reportFocus();
-    }
-
-    void reportFocus()
-    {
-        if (!QAccessible::isActive() || !control_->hasFocus())
-            return;
-        QAccessibleEvent focus(control_, QAccessible::Focus);
-        focus.setChild(control_->currentIndex());
-        QAccessible::updateAccessibility(&focus);
-    }
-
-    PageControl *control_;
-    int shown_ = 0;
-};
-
 } // namespace
 
-void makeAccessible(PageControl *control)
+void installPageControlAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    new Announcer(control);
+    QAccessible::installFactory(factory);
 }

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pagecontrol.h"
+#include "scaledcontainer.h"
 
 namespace zoom
 {
@@ -85,11 +85,11 @@ bool inLayout(const QLayout *layout, const QWidget *widget)
     return false;
 }
 
-// Pages are placed by their page control, widgets in a layout by the layout.
+// A scaled container (the page control) places its children, a layout the widgets in it.
 bool placedByItsParent(const QWidget *widget)
 {
     const QWidget *parent = widget->parentWidget();
-    return qobject_cast<const PageControl *>(parent) ||
+    return dynamic_cast<const ScaledContainer *>(parent) ||
            (parent->layout() && inLayout(parent->layout(), widget));
 }
 
@@ -253,8 +253,8 @@ void Zoom::scaleWidgets()
             window->close();
     }
     for (QWidget *widget : std::as_const(widgets)) {
-        if (auto *pages = qobject_cast<PageControl *>(widget))
-            pages->setZoom(percent_);
+        if (auto *container = dynamic_cast<ScaledContainer *>(widget))
+            container->setScale(percent_ / 100.0);
         const QVariant font = widget->property(baseFont);
         if (font.isValid())
             widget->setFont(scaledFont(font.value<QFont>(), percent_));
