@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "highlevel.h"
+#include "pages.h"
 #include "registers.h"
 
 namespace demos
@@ -47,18 +48,21 @@ void registerLevelLoop(Integer A)
 namespace
 {
 
-std::string elapsed()
+Integer elapsed()
 {
-    return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
+    return static_cast<Integer>(EndTick - StartTick);
 }
 
-} // namespace
+std::string timeLine()
+{
+    return "msec = " + integerToText(elapsed());
+}
 
-void doubleLoopClick(DoubleLoopPage &page)
+void click(DoubleLoopPage &page, ClickResult &result)
 {
     page.Edit5.setFocus();
     Integer A = 0;
-    ReadInputField(page.Edit5, A);
+    result.read("A", page.Edit5, A);
     if (A > maxPasses)
         throw DemoError("A darf höchstens 50000 sein");
 
@@ -66,11 +70,19 @@ void doubleLoopClick(DoubleLoopPage &page)
     StartTimer();
     highLevelLoop(A);
     StopTimer();
-    page.Memo10.append(elapsed());
+    ResultColumn(result, page.Memo10, Column::highLevel).append("msec", elapsed(), timeLine());
     StartTimer();
     registerLevelLoop(A);
     StopTimer();
-    page.Memo12.append(elapsed());
+    ResultColumn(result, page.Memo12, Column::registerLevel).append("msec", elapsed(), timeLine());
+}
+
+} // namespace
+
+ClickResult doubleLoopClick(DoubleLoopPage &page)
+{
+    return pages::recordClick(pages::doubleLoop,
+                              [&page](ClickResult &result) { click(page, result); });
 }
 
 } // namespace demos

@@ -15,6 +15,7 @@
 #include "formtesting.h"
 #include "listings.h"
 #include "pagecontrol.h"
+#include "pages.h"
 #include "tavelin2.h"
 
 using formtesting::find;
@@ -25,7 +26,8 @@ namespace
 
 using demos::listings::Page;
 
-// A listing box's text is its table's: the one place a listing is written down.
+// A listing box's text is its table's: the one place a listing is written down, from which the
+// window fills its boxes.
 QString listing(int page, demos::listings::Listing Page::*which)
 {
     return QString::fromStdString(demos::listings::text(demos::listings::page(page).*which));
@@ -296,6 +298,9 @@ void TForm1Test::pageControlShowsOneTabRowOfFourPages()
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(pages->page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
         QCOMPARE(pages->page(i)->windowTitle(), captions[i]);
+        // The page's descriptor, in the same order, knows it by the same title.
+        const std::string_view title = demos::pages::all()[std::size_t(i)].title;
+        QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())), captions[i].trimmed());
     }
     QCOMPARE(pages->tabRowCount(), 1);
     QCOMPARE(pages->page(0)->size(), QSize(689, 485));

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "keymap.h"
 #include "pagecontrol.h"
 
 namespace
@@ -83,7 +84,7 @@ public:
     {
         if (name != pressAction())
             return {};
-        return {QKeySequence(Qt::CTRL | (Qt::Key_1 + index_)).toString(QKeySequence::NativeText)};
+        return {keymap::showPage(index_).toString(QKeySequence::NativeText)};
     }
 
 private:

@@ -3,12 +3,10 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QFont>
 #include <QLayout>
 #include <QScreen>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QWheelEvent>
@@ -141,20 +139,6 @@ QFont scaledFont(QFont font, int percent)
 Zoom::Zoom(QWidget *form, QPoint storedPosition)
     : QObject(form), form_(form), anchor_(storedPosition), storedSize_(form->size())
 {
-    const auto key = [this](QKeySequence keys, int by) {
-        connect(new QShortcut(keys, form_), &QShortcut::activated, this, [this, by] {
-            if (by == 0)
-                zoomTo(100, availableArea());
-            else
-                zoomBy(by);
-        });
-    };
-    key(QKeySequence::ZoomIn, 1);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
-    key(QKeySequence::ZoomOut, -1);
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
-    // The wheel turns over whichever widget is under the mouse, fields and boxes included.
-    qApp->installEventFilter(this);
     place(availableArea());
 }
 
@@ -184,6 +168,13 @@ void Zoom::place(const QRect &available)
     form_->move(lastPlaced_);
 }
 
+void Zoom::zoomReset()
+{
+    zoomTo(100, availableArea());
+}
+
+// The wheel turns over whichever widget is under the mouse, fields and boxes included: the zoom
+// watches the whole application's input.
 bool Zoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Wheel)
