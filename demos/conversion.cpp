@@ -101,10 +101,7 @@ std::string integerToText(std::int64_t value)
     return std::to_string(value);
 }
 
-namespace
-{
-
-FieldReading readOrReset(InputField &field, Integer &variable)
+FieldReading ReadInputField(InputField &field, Integer &variable)
 {
     FieldReading reading;
     try {
@@ -123,17 +120,10 @@ FieldReading readOrReset(InputField &field, Integer &variable)
     return reading;
 }
 
-} // namespace
-
-FieldReading ReadInputField(InputField &field, Integer &variable)
-{
-    return readOrReset(field, variable);
-}
-
 FieldReading ReadInputField(InputField &field, Word &variable)
 {
     Integer value = variable;
-    FieldReading reading = readOrReset(field, value);
+    FieldReading reading = ReadInputField(field, value);
     variable = static_cast<Word>(value);
     return reading;
 }

@@ -1,8 +1,6 @@
 // Positions of a step session, and what the panel says about them.
 #include "stepping.h"
 
-#include <array>
-
 #include "highlevel.h"
 
 namespace demos::stepping

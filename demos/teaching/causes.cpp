@@ -144,12 +144,12 @@ std::string remainderCause(const ArithmeticClick &c)
            remainder + ". Mit mov dx, 0 vor div cx wäre der Rest " + remainder + ".";
 }
 
-// The flags come from the machine after cmp; `highLevel` and `x1` are the columns' x1.
-std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word highLevel, Word x1)
+// The flags are the machine's after cmp; `pascalX1` and `x1` are the two columns' x1.
+std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word pascalX1, Word x1)
 {
     std::string cause =
         "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
-        number(B) + " ist " + truth(highLevel == 1) +
+        number(B) + " ist " + truth(pascalX1 == 1) +
         ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
         ", OF = " + flag(flags, machine::Flag::OF) +
