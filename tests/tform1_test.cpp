@@ -359,6 +359,9 @@ void TForm1Test::page1ClickShowsBothColumns()
              QStringList({"600", "0", "90000", "1", "0", "13", "3", "40", "1", "3"}));
     QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo4")),
              QStringList({"13", "3", "40", "1", "3"}));
+    // The handler is a slot of its own name, as the button's binding names it.
+    QVERIFY(QMetaObject::invokeMethod(&form, "Button1Click"));
+    QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo2")).size(), 15);
 }
 
 void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
