@@ -10,6 +10,7 @@
 #include "comparison.h"
 #include "doubleloop.h"
 #include "fakes.h"
+#include "pages.h"
 #include "power.h"
 #include "reference_loop.h"
 #include "stepping.h"
@@ -115,12 +116,12 @@ void stepping(benchmark::State &state, Integer expon, Move move)
     NullPanel panel;
     demos::stepping::Session session(panel);
     const auto program = demos::machine::Program::power(3, expon);
-    session.begin(program);
+    session.begin(demos::pages::power, program);
     if (move == Move::back)
         session.toEnd();
     for (auto _ : state) {
         state.PauseTiming();
-        session.begin(program);
+        session.begin(demos::pages::power, program);
         if (move == Move::back)
             session.toEnd();
         state.ResumeTiming();

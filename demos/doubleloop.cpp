@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "highlevel.h"
+#include "pages.h"
 #include "registers.h"
 
 namespace demos
@@ -31,9 +32,20 @@ void StopTimer()
     EndTick = tickCount();
 }
 
+namespace
+{
+
+// EndTick - StartTick, wrapped to 32 bits and read as a signed Integer.
+Integer elapsedMilliseconds()
+{
+    return static_cast<Integer>(EndTick - StartTick);
+}
+
+} // namespace
+
 std::string elapsed()
 {
-    return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
+    return "msec = " + integerToText(elapsedMilliseconds());
 }
 
 void highLevelLoop(Integer A)
@@ -49,11 +61,14 @@ void registerLevelLoop(Integer A)
         registers::doubleLoop(x.data(), A);
 }
 
-void doubleLoopClick(DoubleLoopPage &page)
+namespace
+{
+
+void click(DoubleLoopPage &page, ClickResult &result)
 {
     page.Edit5.setFocus();
     Integer A = 0;
-    ReadInputField(page.Edit5, A);
+    result.read("A", page.Edit5, A);
     if (A > maxPasses)
         throw DemoError("A darf höchstens 50000 sein");
 
@@ -61,11 +76,19 @@ void doubleLoopClick(DoubleLoopPage &page)
     StartTimer();
     highLevelLoop(A);
     StopTimer();
-    page.Memo10.append(elapsed());
+    ResultColumn(result, page.Memo10, Column::highLevel).append("msec", elapsedMilliseconds(), elapsed());
     StartTimer();
     registerLevelLoop(A);
     StopTimer();
-    page.Memo12.append(elapsed());
+    ResultColumn(result, page.Memo12, Column::registerLevel).append("msec", elapsedMilliseconds(), elapsed());
+}
+
+} // namespace
+
+ClickResult doubleLoopClick(DoubleLoopPage &page)
+{
+    return pages::recordClick(pages::doubleLoop,
+                              [&page](ClickResult &result) { click(page, result); });
 }
 
 } // namespace demos

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include "closenext.h"
 #include "formtesting.h"
@@ -16,6 +18,7 @@
 #include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
 using formtesting::find;
 using formtesting::type;
@@ -57,6 +60,16 @@ void postKey(QWidget *target, char key, quint64 timestamp)
 {
     auto *event = new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 'a'), Qt::NoModifier,
                                 QString(QChar(key)));
+    event->setTimestamp(timestamp);
+    QCoreApplication::postEvent(target, event);
+}
+
+// A turn of the mouse wheel with Ctrl held, one notch towards the user's screen: a zoom step in.
+void postZoomWheel(QWidget *target, quint64 timestamp)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    auto *event = new QWheelEvent(at, target->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                                  Qt::ControlModifier, Qt::NoScrollPhase, false);
     event->setTimestamp(timestamp);
     QCoreApplication::postEvent(target, event);
 }
@@ -147,10 +160,11 @@ void DesktopTest::inputGivenDuringARunIsDropped_data()
                             << "Memo15";
 }
 
-// The window system stamps input with its own clock. A click and a key stamped before the run
-// ended, but taken only after it, were given while the window was blocked: they must not start
-// a second run or reach the field. A key stamped after the run must. (Stamped as the run
-// starts, as a run of a few milliseconds leaves no room for a stamp within it.)
+// The window system stamps input with its own clock. A click, a key and a Ctrl+wheel stamped
+// before the run ended, but taken only after it, were given while the window was blocked: they
+// must not start a second run, reach the field or zoom the window. A key stamped after the run
+// must. (Stamped as the run starts, as a run of a few milliseconds leaves no room for a stamp
+// within it.)
 void DesktopTest::inputGivenDuringARunIsDropped()
 {
     QFETCH(int, page);
@@ -174,16 +188,20 @@ void DesktopTest::inputGivenDuringARunIsDropped()
     // Given as the run starts, taken only after it.
     postClick(button, t0);
     postKey(edit, 'x', t0);
+    postZoomWheel(find<QPlainTextEdit>(form, qPrintable(box)), t0);
     button->click();
     postKey(edit, 'y', t0 + 3'600'000);
 
     QTRY_COMPARE(edit->text(), QString("300y"));
     QCOMPARE(lineCount(find<QPlainTextEdit>(form, qPrintable(box))), linesBefore + 1);
+    QCOMPARE(form.findChild<Zoom *>()->percent(), 100);
     QVERIFY(!QApplication::overrideCursor());
 
     // Input given after the run acts as always.
     postClick(button, t0 + 3'600'001);
     QTRY_COMPARE(lineCount(find<QPlainTextEdit>(form, qPrintable(box))), linesBefore + 2);
+    postZoomWheel(edit, t0 + 7'200'000);
+    QTRY_COMPARE(form.findChild<Zoom *>()->percent(), 125);
 }
 
 void DesktopTest::enterOnAFocusedStartClicksIt_data()

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "doubleloop.h"
-#include "errors.h"
 #include "fakes.h"
 #include "highlevel.h"
 #include "registers.h"
@@ -123,10 +122,10 @@ struct DoubleLoopFixture : ::testing::Test {
     MemoryBusy busy;
     DoubleLoopPage page{edit5, memo10, memo12, busy};
 
-    void click(const std::string &a)
+    ClickResult click(const std::string &a)
     {
         edit5.value = a;
-        doubleLoopClick(page);
+        return doubleLoopClick(page);
     }
 };
 
@@ -141,8 +140,9 @@ bool isTimeLine(const std::string &line)
 
 TEST_F(DoubleLoopFixture, EachClickAddsOneTimeLineToEachBox)
 {
-    for (const char *a : {"2", "300", "1", "0", "-5", "abc"})
+    for (const char *a : {"2", "300", "1", "0", "-5"})
         click(a);
+    const ClickResult failed = click("abc");
     ASSERT_EQ(memo10.lines.size(), 8u);
     ASSERT_EQ(memo12.lines.size(), 8u);
     EXPECT_EQ((Lines{memo10.lines[0], memo10.lines[1]}), (Lines{"Zeit =", ""}));
@@ -155,19 +155,26 @@ TEST_F(DoubleLoopFixture, EachClickAddsOneTimeLineToEachBox)
     EXPECT_EQ(edit5.focusCount, 6);
     EXPECT_EQ(busy.begins, 6);
     EXPECT_EQ(busy.depth, 0);
+
+    // The failed read is in the click's record, and so are the two times it wrote.
+    EXPECT_EQ(failed.field("A")->failure, ConversionFailure::noDigits);
+    EXPECT_EQ(failed.field("A")->value, 0);
+    ASSERT_EQ(failed.lines.size(), 2u);
+    EXPECT_EQ(failed.lines[0].text, memo10.lines.back());
+    EXPECT_EQ(failed.lines[1].text, memo12.lines.back());
+    EXPECT_EQ(failed.lines[1].column, Column::registerLevel);
+    EXPECT_EQ(failed.lines[1].shows, "msec");
+    EXPECT_EQ(failed.program->end(), machine::Program::doubleLoop(0).end());
 }
 
 TEST_F(DoubleLoopFixture, ATooLargeStoresNothingAndAddsNoLine)
 {
     for (const char *a : {"50001", "2147483647"}) {
         fill(0xFFFF);
-        try {
-            click(a);
-            FAIL() << "expected an error for A = " << a;
-        } catch (const DemoError &error) {
-            EXPECT_STREQ(error.what(), "A darf h\xC3\xB6"
-                                       "chstens 50000 sein");
-        }
+        const ClickResult result = click(a);
+        EXPECT_EQ(result.error, "A darf h\xC3\xB6"
+                                "chstens 50000 sein");
+        EXPECT_TRUE(result.lines.empty());
         EXPECT_EQ(changed(0xFFFF), 0u);
     }
     EXPECT_EQ(memo10.lines.size(), 2u);

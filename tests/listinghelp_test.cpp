@@ -24,7 +24,8 @@ TEST(ListingHelp, ExplainsEveryLineOfTheEightListingsInStyle)
     for (int number = 1; number <= listings::pageCount; ++number) {
         const listings::Page &page = listings::page(number);
         for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
-            for (const listings::Line &line : listing) {
+            for (std::size_t i = 0; i < listing.size(); ++i) {
+                const listings::Line &line = listing[i];
                 const std::string help = listingHelp(line);
                 if (line.kind == listings::LineKind::Blank) {
                     EXPECT_EQ(help, "");
@@ -33,13 +34,36 @@ TEST(ListingHelp, ExplainsEveryLineOfTheEightListingsInStyle)
                 EXPECT_FALSE(help.empty()) << '"' << line.text << '"';
                 EXPECT_EQ(teachingstyle::houseStyleFault(withoutQuotedLine(help)), "") << help;
                 EXPECT_EQ(help.back(), '.') << help;
-                EXPECT_EQ(listingHelp(line.text), help); // as the box shows the line
+                EXPECT_EQ(listingHelp(listing, i, line.text), help); // as the box shows the line
             }
         }
     }
-    EXPECT_EQ(listingHelp(""), "");
-    EXPECT_EQ(listingHelp("X1 = 2"), "");
-    EXPECT_EQ(listingHelp("    mul cx  "), ""); // a line the user changed is no longer known
+}
+
+// A listing box is editable: its line i has the help of the table's line i only while it reads
+// as that line.
+TEST(ListingHelp, OnlyForALineAsTheTableHasIt)
+{
+    const listings::Listing listing = listings::page(1).registerLevel;
+    EXPECT_NE(listingHelp(listing, 9, "    mul cx"), "");
+    EXPECT_EQ(listingHelp(listing, 9, "    mul cx  "), "");  // changed by the user
+    EXPECT_EQ(listingHelp(listing, 8, "    mul cx"), "");    // a line moved up by one
+    EXPECT_EQ(listingHelp(listing, listing.size(), ""), ""); // a line the user added
+}
+
+// The help of the table line that reads `text`, on whichever page.
+std::string helpForText(std::string_view text)
+{
+    for (int number = 1; number <= listings::pageCount; ++number) {
+        const listings::Page &page = listings::page(number);
+        for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
+            for (const listings::Line &line : listing) {
+                if (line.text == text)
+                    return listingHelp(line);
+            }
+        }
+    }
+    return "(no such line)";
 }
 
 struct HelpCase {
@@ -55,7 +79,7 @@ class ListingHelpFacts : public ::testing::TestWithParam<HelpCase>
 TEST_P(ListingHelpFacts, StateWhatTheProcessorDoes)
 {
     const auto &c = GetParam();
-    const std::string help = listingHelp(c.line);
+    const std::string help = helpForText(c.line);
     for (const std::string &fact : c.facts)
         EXPECT_NE(help.find(fact), std::string::npos) << help << "\n  lacks: " << fact;
 }

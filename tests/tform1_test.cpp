@@ -15,6 +15,7 @@
 #include "formtesting.h"
 #include "listings.h"
 #include "pagecontrol.h"
+#include "pages.h"
 #include "tavelin2.h"
 #include "zoom.h"
 
@@ -27,7 +28,8 @@ namespace
 
 using demos::listings::Page;
 
-// A listing box's text is its table's: the one place a listing is written down.
+// A listing box's text is its table's: the one place a listing is written down, from which the
+// window fills its boxes.
 QString listing(int page, demos::listings::Listing Page::*which)
 {
     return QString::fromStdString(demos::listings::text(demos::listings::page(page).*which));
@@ -268,6 +270,9 @@ void TForm1Test::pageControlShowsOneTabRowOfFourPages()
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(pages->page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
         QCOMPARE(pages->page(i)->windowTitle(), captions[i]);
+        // The page's descriptor, in the same order, knows it by the same title.
+        const std::string_view title = demos::pages::all()[std::size_t(i)].title;
+        QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())), captions[i].trimmed());
     }
     QCOMPARE(pages->tabRowCount(), 1);
     QCOMPARE(pages->page(0)->size(), QSize(689, 485));
@@ -326,6 +331,9 @@ void TForm1Test::page1ClickShowsBothColumns()
              QStringList({"600", "0", "90000", "1", "0", "13", "3", "40", "1", "3"}));
     QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo4")),
              QStringList({"13", "3", "40", "1", "3"}));
+    // The handler is a slot of its own name, as the button's binding names it.
+    QVERIFY(QMetaObject::invokeMethod(&form, "Button1Click"));
+    QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo2")).size(), 15);
 }
 
 void TForm1Test::page1DivisionByZeroShowsTheErrorBox()

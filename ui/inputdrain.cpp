@@ -1,7 +1,9 @@
-// Dropping the input given while a long run blocked the window.
+// The wait cursor, and dropping the input given while a long run blocked the window.
 #include "inputdrain.h"
 
 #include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QInputEvent>
 
 namespace
@@ -26,10 +28,9 @@ bool acts(QEvent::Type type)
 
 } // namespace
 
-InputDrain::InputDrain()
+InputDrain::InputDrain(QObject *parent) : QObject(parent)
 {
     clock_.start();
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
 InputDrain::~InputDrain()
@@ -60,4 +61,15 @@ bool InputDrain::eventFilter(QObject *watched, QEvent *event)
     dropUntil_.reset();
     windowSystemAhead_ = qint64(given) - clock_.elapsed();
     return QObject::eventFilter(watched, event);
+}
+
+void WaitCursor::begin()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void WaitCursor::end()
+{
+    QGuiApplication::restoreOverrideCursor();
+    drain_.dropInputGivenUntilNow();
 }

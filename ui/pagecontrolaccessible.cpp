@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QPointer>
 
+#include "keymap.h"
 #include "pagecontrol.h"
 
 namespace
@@ -81,7 +82,7 @@ public:
     {
         if (name != pressAction())
             return {};
-        return {QKeySequence(Qt::CTRL | (Qt::Key_1 + index_)).toString(QKeySequence::NativeText)};
+        return {keymap::showPage(index_).toString(QKeySequence::NativeText)};
     }
 
 private:

@@ -3,13 +3,11 @@
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
-#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QFont>
 #include <QLayout>
 #include <QScreen>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolTip>
@@ -146,20 +144,6 @@ Zoom::Zoom(QWidget *form, QPoint storedPosition)
 {
     // Shrunk by hand, the window would hide the page's fields and Start button.
     form_->setMinimumSize(storedSize_);
-    const auto key = [this](QKeySequence keys, int by) {
-        connect(new QShortcut(keys, form_), &QShortcut::activated, this, [this, by] {
-            if (by == 0)
-                zoomTo(100, availableArea());
-            else
-                zoomBy(by);
-        });
-    };
-    key(QKeySequence::ZoomIn, 1);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
-    key(QKeySequence::ZoomOut, -1);
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
-    // The wheel turns over whichever widget is under the mouse, fields and boxes included.
-    qApp->installEventFilter(this);
     place(availableArea());
 }
 
@@ -197,6 +181,13 @@ void Zoom::place(const QRect &available)
     form_->move(lastPlaced_);
 }
 
+void Zoom::zoomReset()
+{
+    zoomTo(100, availableArea());
+}
+
+// The wheel turns over whichever widget is under the mouse, fields and boxes included: the zoom
+// watches the whole application's input.
 bool Zoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Wheel)

@@ -257,18 +257,11 @@ std::string listingHelp(const listings::Line &line)
            ": " + text;
 }
 
-std::string listingHelp(std::string_view shownLine)
+std::string listingHelp(listings::Listing listing, std::size_t index, std::string_view shown)
 {
-    for (int number = 1; number <= listings::pageCount; ++number) {
-        const listings::Page &page = listings::page(number);
-        for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
-            for (const listings::Line &line : listing) {
-                if (line.text == shownLine)
-                    return listingHelp(line);
-            }
-        }
-    }
-    return {};
+    if (index >= listing.size() || listing[index].text != shown)
+        return {};
+    return listingHelp(listing[index]);
 }
 
 } // namespace demos::teaching
