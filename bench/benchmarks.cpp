@@ -146,25 +146,27 @@ TAVELIN_STEP_BENCHMARK(step_exponMinus1, -1, Move::step);
 
 // A worksheet's data: the sheet with its trace table from the step model, and its CSV. Loops of
 // 2^32 passes cost no more than short ones; the longest table shows mostPassesInFull passes.
-void worksheet(benchmark::State &state, demos::machine::Program program, std::uint64_t passes)
+void worksheet(benchmark::State &state, const demos::pages::Page *page,
+               demos::machine::Program program, std::uint64_t passes)
 {
     for (auto _ : state) {
-        const auto sheet = demos::worksheet::sheetFor(program, passes);
+        const auto sheet = demos::worksheet::sheetFor(*page, program, passes);
         benchmark::DoNotOptimize(demos::worksheet::csv(sheet.trace));
     }
 }
 
-#define TAVELIN_WORKSHEET_BENCHMARK(name, program, passes)                                         \
-    BENCHMARK_CAPTURE(worksheet, name, program, passes)                                            \
+#define TAVELIN_WORKSHEET_BENCHMARK(name, page, program, passes)                                   \
+    BENCHMARK_CAPTURE(worksheet, name, &page, program, passes)                                     \
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Repetitions(repetitions)                                                                 \
         ->DisplayAggregatesOnly()
 
 using demos::machine::Program;
-TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, Program::arithmetic(300, 300), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0, Program::doubleLoop(0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, Program::power(3, 0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, Program::doubleLoop(0),
+namespace pages = demos::pages;
+TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, pages::arithmetic, Program::arithmetic(300, 300), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, Program::doubleLoop(0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, Program::power(3, 0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, Program::doubleLoop(0),
                             demos::worksheet::mostPassesInFull);
 
 } // namespace

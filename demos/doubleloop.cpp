@@ -76,11 +76,13 @@ void click(DoubleLoopPage &page, ClickResult &result)
     StartTimer();
     highLevelLoop(A);
     StopTimer();
-    ResultColumn(result, page.Memo10, Column::highLevel).append("msec", elapsedMilliseconds(), elapsed());
+    ResultColumn(result, page.Memo10, Column::highLevel)
+        .append("msec", elapsedMilliseconds(), elapsed());
     StartTimer();
     registerLevelLoop(A);
     StopTimer();
-    ResultColumn(result, page.Memo12, Column::registerLevel).append("msec", elapsedMilliseconds(), elapsed());
+    ResultColumn(result, page.Memo12, Column::registerLevel)
+        .append("msec", elapsedMilliseconds(), elapsed());
 }
 
 } // namespace

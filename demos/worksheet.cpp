@@ -4,25 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 
 #include "conversion.h"
 #include "teaching/numbertext.h"
 
 namespace demos::worksheet
 {
-
-PageFacts pageFacts(int page)
-{
-    // The tabs' captions and the explanations' page kinds, until the page descriptors hold them.
-    static constexpr std::array<const char *, listings::pageCount> titles = {
-        "plus, minus, mal, geteilt", "Vergleich von 2 Integer-Zahlen", "eine Doppel-Schleife",
-        "Potenzrechnung"};
-    static constexpr std::array<teaching::Page, listings::pageCount> kinds = {
-        teaching::Page::arithmetic, teaching::Page::comparison, teaching::Page::doubleLoop,
-        teaching::Page::power};
-    const auto index = static_cast<std::size_t>(page - 1);
-    return {titles.at(index), kinds.at(index), listings::page(page)};
-}
 
 namespace
 {
@@ -98,22 +86,22 @@ TraceRow stepRow(const machine::Program &program, const Shown &before, const Sho
 }
 
 // Rows for the instructions first to last (numbered from 1).
-void addSteps(TraceTable &table, const machine::Program &program, std::uint64_t first,
-              std::uint64_t last)
+void addSteps(TraceTable &table, const pages::Page &page, const machine::Program &program,
+              std::uint64_t first, std::uint64_t last)
 {
     if (first > last)
         return;
-    Shown before = stepping::describe(program, first - 1);
+    Shown before = stepping::describe(page, program, first - 1);
     for (std::uint64_t step = first; step <= last; ++step) {
-        Shown after = stepping::describe(program, step);
+        Shown after = stepping::describe(page, program, step);
         table.rows.push_back(stepRow(program, before, after));
         before = std::move(after);
     }
 }
 
 // The passes from `first` to `last` (counted from 1), steps firstStep to lastStep.
-TraceRow leftOutRow(const machine::Program &program, std::uint64_t first, std::uint64_t last,
-                    std::uint64_t firstStep, std::uint64_t lastStep)
+TraceRow leftOutRow(const pages::Page &page, const machine::Program &program, std::uint64_t first,
+                    std::uint64_t last, std::uint64_t firstStep, std::uint64_t lastStep)
 {
     TraceRow row;
     row.kind = TraceRow::Kind::LeftOut;
@@ -124,7 +112,7 @@ TraceRow leftOutRow(const machine::Program &program, std::uint64_t first, std::u
                std::to_string(program.passes()) + " Durchläufen insgesamt, Schritt " +
                std::to_string(firstStep) + " bis " + std::to_string(lastStep) +
                ". Die Werte dieser Zeile: der Stand nach Durchlauf " + std::to_string(last) + ".";
-    const Shown after = stepping::describe(program, lastStep);
+    const Shown after = stepping::describe(page, program, lastStep);
     row.values = valuesAfter(after, false);
     row.flags = after.flags;
     for (auto *cells : {&row.values, &row.flags}) {
@@ -134,9 +122,9 @@ TraceRow leftOutRow(const machine::Program &program, std::uint64_t first, std::u
     return row;
 }
 
-TraceRow divideErrorRow(const machine::Program &program)
+TraceRow divideErrorRow(const pages::Page &page, const machine::Program &program)
 {
-    const Shown end = stepping::describe(program, program.steps());
+    const Shown end = stepping::describe(page, program, program.steps());
     TraceRow row;
     row.kind = TraceRow::Kind::DivideError;
     row.step = program.steps() + 1;
@@ -157,10 +145,11 @@ std::vector<Value> columnsFrom(std::vector<Value> values)
 
 } // namespace
 
-TraceTable traceTable(const machine::Program &program, std::uint64_t passesInFull)
+TraceTable traceTable(const pages::Page &page, const machine::Program &program,
+                      std::uint64_t passesInFull)
 {
     passesInFull = std::min(passesInFull, mostPassesInFull);
-    const Shown start = stepping::describe(program, 0);
+    const Shown start = stepping::describe(page, program, 0);
     TraceTable table;
     table.valueRows = columnsFrom(start.values);
     table.flagRows = columnsFrom(start.flags);
@@ -172,42 +161,54 @@ TraceTable traceTable(const machine::Program &program, std::uint64_t passesInFul
     if (loop.body != 0 && program.passes() > passesInFull + 1) {
         const std::uint64_t shown = loop.before + passesInFull * loop.body;
         const std::uint64_t lastPass = loop.before + (program.passes() - 1) * loop.body;
-        addSteps(table, program, 1, shown);
+        addSteps(table, page, program, 1, shown);
         table.rows.push_back(
-            leftOutRow(program, passesInFull + 1, program.passes() - 1, shown + 1, lastPass));
-        addSteps(table, program, lastPass + 1, program.steps());
+            leftOutRow(page, program, passesInFull + 1, program.passes() - 1, shown + 1, lastPass));
+        addSteps(table, page, program, lastPass + 1, program.steps());
     } else {
-        addSteps(table, program, 1, program.steps());
+        addSteps(table, page, program, 1, program.steps());
     }
     if (program.end().divideError)
-        table.rows.push_back(divideErrorRow(program));
+        table.rows.push_back(divideErrorRow(page, program));
     return table;
 }
 
-Sheet sheetFor(const machine::Program &program, std::uint64_t passesInFull)
+Sheet sheetFor(const pages::Page &page, const machine::Program &program, std::uint64_t passesInFull)
 {
-    const PageFacts facts = pageFacts(program.page());
-    Sheet sheet(program);
-    sheet.title = "Seite " + std::to_string(program.page()) + ": " + facts.title;
-    for (const listings::Line &line : facts.listings.highLevel)
+    Sheet sheet(page, program);
+    sheet.title = "Seite " + std::to_string(page.number) + ": " + std::string(page.title);
+    for (const listings::Line &line : page.highLevel())
         sheet.highLevelListing.push_back({std::string(line.text), -1});
-    for (const listings::Line &line : facts.listings.registerLevel)
+    for (const listings::Line &line : page.registerLevel())
         sheet.registerLevelListing.push_back({std::string(line.text), line.highLevelLine});
-    sheet.trace = traceTable(program, passesInFull);
+    sheet.trace = traceTable(page, program, passesInFull);
     return sheet;
 }
 
-void setResults(Sheet &sheet, std::vector<ResultLine> highLevel,
-                std::vector<ResultLine> registerLevel,
+void setResults(Sheet &sheet, const ClickResult &click,
                 const std::vector<teaching::Difference> &differences)
 {
-    sheet.highLevelResults = std::move(highLevel);
-    sheet.registerLevelResults = std::move(registerLevel);
+    // Each box shows the click's lines after its last clear; a box never cleared shows them
+    // below the earlier clicks' lines, which the sheet leaves out.
+    std::vector<ResultLine> *columns[] = {&sheet.highLevelResults, &sheet.registerLevelResults};
+    for (auto *column : columns)
+        column->clear();
+    // Where each of the click's lines went: its column and its place there.
+    std::vector<std::optional<std::pair<std::size_t, std::size_t>>> placed(click.lines.size());
+    for (std::size_t i = 0; i < click.lines.size(); ++i) {
+        const WrittenLine &written = click.lines[i];
+        const auto column = static_cast<std::size_t>(written.column);
+        if (const auto cleared = click.clearedAt[column]; cleared && i < *cleared)
+            continue;
+        placed[i] = {column, columns[column]->size()};
+        columns[column]->push_back({written.shows, written.text, false, {}});
+    }
     sheet.footnotes.clear();
     for (const teaching::Difference &difference : differences) {
-        if (difference.line >= sheet.registerLevelResults.size())
+        if (difference.line >= placed.size() || !placed[difference.line])
             continue; // the click did not get as far as writing that line
-        ResultLine &line = sheet.registerLevelResults[difference.line];
+        const auto [column, index] = *placed[difference.line];
+        ResultLine &line = (*columns[column])[index];
         auto known = std::find(sheet.footnotes.begin(), sheet.footnotes.end(), difference.cause);
         if (known == sheet.footnotes.end())
             known = sheet.footnotes.insert(known, difference.cause);
@@ -218,14 +219,19 @@ void setResults(Sheet &sheet, std::vector<ResultLine> highLevel,
 
 std::vector<std::string> inputLines(const Sheet &sheet)
 {
-    const teaching::Page kind = pageFacts(sheet.program.page()).kind;
+
     std::vector<std::string> lines;
     for (std::size_t field = 0; field < sheet.inputs.size(); ++field) {
         const Input &input = sheet.inputs[field];
         const std::string typed = withoutIndent(input.typed);
         const std::string value = input.name + " = " + teaching::number(input.value);
         if (input.reset) {
-            const std::string cause = teaching::fieldCause(kind, field, input.typed);
+            const std::string cause =
+                field < sheet.page->fields.size()
+                    ? teaching::fieldCause(sheet.page->fields[field],
+                                           FieldRead{input.name, input.typed, input.value,
+                                                     convertText(input.typed).failure})
+                    : std::string();
             lines.push_back(cause.empty() ? value : cause);
         } else if (const auto read = textToInteger(input.typed); read && *read != input.value) {
             lines.push_back(input.name + " = „" + typed +
@@ -244,7 +250,7 @@ std::vector<std::string> inputLines(const Sheet &sheet)
 
 std::string fileName(const Sheet &sheet, std::string_view extension)
 {
-    std::string name = "Tavelin2-Seite" + std::to_string(sheet.program.page());
+    std::string name = "Tavelin2-Seite" + std::to_string(sheet.page->number);
     for (const Input &input : sheet.inputs) {
         name += '-';
         for (const char c : input.name) {

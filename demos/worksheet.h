@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "clickresult.h"
 #include "listings.h"
 #include "machine.h"
+#include "page.h"
 #include "stepping.h"
 #include "teaching/causes.h"
 
@@ -27,15 +29,6 @@ inline constexpr std::uint64_t mostPassesInFull = 99;
 // In the class version the register and flag cells of these first steps stay filled, as an
 // example of what goes where.
 inline constexpr std::uint64_t filledSteps = 2;
-
-// What a sheet needs to know of a page beyond its run: its title, how the explanations call it,
-// and its listings. The register and flag columns come with the run, from the step model.
-struct PageFacts {
-    std::string title; // as its tab says, without the padding
-    teaching::Page kind;
-    listings::Page listings;
-};
-PageFacts pageFacts(int page);
 
 // One field of the click.
 struct Input {
@@ -87,8 +80,9 @@ struct TraceTable {
 };
 
 struct Sheet {
-    explicit Sheet(machine::Program run) : program(std::move(run)) {}
+    Sheet(const pages::Page &of, machine::Program run) : page(&of), program(std::move(run)) {}
 
+    const pages::Page *page;  // the page the click was made on
     machine::Program program; // the click's register-level run
     std::string title;
     std::vector<Input> inputs;
@@ -102,17 +96,18 @@ struct Sheet {
 // The table of `program`'s run: one row per instruction; of a loop, the first `passesInFull`
 // passes (at most mostPassesInFull) and the last pass, with one row for the passes between; a
 // run the processor stops at a div ends with that div.
-TraceTable traceTable(const machine::Program &program,
+TraceTable traceTable(const pages::Page &page, const machine::Program &program,
                       std::uint64_t passesInFull = defaultPassesInFull);
 
-// A sheet for the run of a click: the page's title, its listings and the trace table. The click's
-// inputs are the caller's to add, and its result lines with setResults.
-Sheet sheetFor(const machine::Program &program, std::uint64_t passesInFull = defaultPassesInFull);
+// A sheet for the run of a click on `page`: the page's title, its listings and the trace table.
+// The click's inputs are the caller's to add, and its result lines with setResults.
+Sheet sheetFor(const pages::Page &page, const machine::Program &program,
+               std::uint64_t passesInFull = defaultPassesInFull);
 
-// The click's result lines; the register-level lines that `differences` name are marked as the
-// window marks them, and their causes become footnotes in the order given.
-void setResults(Sheet &sheet, std::vector<ResultLine> highLevel,
-                std::vector<ResultLine> registerLevel,
+// The click's result lines, each column as its box shows them after the click; the lines that
+// `differences` name are marked as the window marks them, and their causes become footnotes in
+// the order given.
+void setResults(Sheet &sheet, const ClickResult &click,
                 const std::vector<teaching::Difference> &differences);
 
 // One line per input: "A = 300", or what the click computed with instead and why.

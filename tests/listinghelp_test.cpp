@@ -168,7 +168,7 @@ TEST(ListingHelp, SaysTheSharedFactsInTheirOneWording)
         {"for i:= 1 to expon do", facts::pascalPowerSkips()},
     };
     for (const auto &[line, fact] : uses)
-        EXPECT_NE(listingHelp(line).find(fact), std::string::npos) << line << "\n  lacks: " << fact;
+        EXPECT_NE(helpForText(line).find(fact), std::string::npos) << line << "\n  lacks: " << fact;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // the file name.
 #include <gtest/gtest.h>
 
+#include "pageclicks.h"
+#include "pages.h"
 #include "teaching/causes.h"
 #include "worksheet.h"
 
@@ -25,16 +27,22 @@ std::string valueOf(const TraceRow &row, const std::string &key)
     return "(none)";
 }
 
-// Result lines as a box shows them, each with what it holds.
-std::vector<ResultLine> resultLines(std::vector<std::pair<std::string, std::string>> lines)
+// The page whose register-level listing a program runs.
+const pages::Page &pageOf(const Program &program)
 {
-    std::vector<ResultLine> results;
-    for (auto &[label, text] : lines) {
-        results.emplace_back();
-        results.back().label = label;
-        results.back().text = text;
+    for (const pages::Page &page : pages::all()) {
+        if (page.registerLevel().data() == program.listing().data())
+            return page;
     }
-    return results;
+    throw std::logic_error("a program of no page");
+}
+
+std::vector<std::string> textsOf(const std::vector<ResultLine> &lines)
+{
+    std::vector<std::string> texts;
+    for (const ResultLine &line : lines)
+        texts.push_back(line.text);
+    return texts;
 }
 
 std::vector<Kind> kindsOf(const TraceTable &table)
@@ -47,7 +55,7 @@ std::vector<Kind> kindsOf(const TraceTable &table)
 
 TEST(TraceTable, Page1HasARowForEveryInstructionWithTheStateAfterIt)
 {
-    const TraceTable table = traceTable(Program::arithmetic(300, 300));
+    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 300));
     ASSERT_EQ(table.rows.size(), 14u);
     EXPECT_EQ(table.steps, 14u);
     for (std::size_t i = 0; i < table.rows.size(); ++i)
@@ -76,7 +84,7 @@ TEST(TraceTable, Page1HasARowForEveryInstructionWithTheStateAfterIt)
 
 TEST(TraceTable, ARunStoppedByTheDivideErrorEndsAtDivCx)
 {
-    const TraceTable table = traceTable(Program::arithmetic(300, 0));
+    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 0));
     ASSERT_EQ(table.rows.size(), 12u);
     const TraceRow &last = table.rows.back();
     EXPECT_EQ(last.kind, Kind::DivideError);
@@ -90,7 +98,8 @@ TEST(TraceTable, ARunStoppedByTheDivideErrorEndsAtDivCx)
 
 TEST(TraceTable, Page2FollowsTheJumpTaken)
 {
-    const TraceTable table = traceTable(Program::comparison(5, 40000)); // signed: 5 > -25536
+    const TraceTable table =
+        traceTable(pages::comparison, Program::comparison(5, 40000)); // signed: 5 > -25536
     std::vector<std::string> instructions;
     for (const TraceRow &row : table.rows)
         instructions.push_back(row.instruction);
@@ -127,7 +136,7 @@ const std::vector<Kind> leftOut = {Kind::LeftOut};
 TEST_P(Loops, ShowTheFirstPassesAndTheLastInFull)
 {
     const LoopCase &c = GetParam();
-    const TraceTable table = traceTable(c.program, c.passesInFull);
+    const TraceTable table = traceTable(pageOf(c.program), c.program, c.passesInFull);
     EXPECT_EQ(kindsOf(table), c.kinds);
     EXPECT_EQ(table.passes, c.program.passes());
     for (const TraceRow &row : table.rows) {
@@ -139,7 +148,7 @@ TEST_P(Loops, ShowTheFirstPassesAndTheLastInFull)
     for (const TraceRow &row : table.rows) {
         if (row.kind != Kind::Step)
             continue;
-        const stepping::Shown shown = stepping::describe(c.program, row.step);
+        const stepping::Shown shown = stepping::describe(pageOf(c.program), c.program, row.step);
         ASSERT_EQ(row.flags.size(), shown.flags.size());
         for (std::size_t i = 0; i < shown.flags.size(); ++i)
             EXPECT_EQ(row.flags[i].text, shown.flags[i].text) << row.step;
@@ -170,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TraceTable, TheLeftOutRowShowsTheStateAfterTheLastPassItLeavesOut)
 {
-    const TraceTable table = traceTable(Program::power(3, 0));
+    const TraceTable table = traceTable(pages::power, Program::power(3, 0));
     const TraceRow &gap = table.rows[8];
     ASSERT_EQ(gap.kind, Kind::LeftOut);
     EXPECT_EQ(valueOf(gap, "ECX"), "1 $00000001"); // one pass to go
@@ -183,7 +192,7 @@ TEST(TraceTable, TheLeftOutRowShowsTheStateAfterTheLastPassItLeavesOut)
 
 TEST(TraceTable, Page3ShowsTheElementOnlyWhereTheStoreWritesIt)
 {
-    const TraceTable table = traceTable(Program::doubleLoop(20000));
+    const TraceTable table = traceTable(pages::doubleLoop, Program::doubleLoop(20000));
     EXPECT_EQ(table.rows[3].instruction, "mov [ebx + edi], cx");
     EXPECT_EQ(valueOf(table.rows[3], "Element"), "x[0] := 0");
     EXPECT_EQ(valueOf(table.rows[4], "Element"), "");
@@ -194,7 +203,7 @@ TEST(TraceTable, Page3ShowsTheElementOnlyWhereTheStoreWritesIt)
 
 TEST(Cells, RegistersShowTheirDecimalValueAboveTheirBitPattern)
 {
-    const TraceTable table = traceTable(Program::arithmetic(300, 300));
+    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 300));
     const std::vector<Column> columns = columnsOf(table);
     std::vector<std::string> headings;
     for (const Column &column : columns)
@@ -215,7 +224,7 @@ TEST(Cells, RegistersShowTheirDecimalValueAboveTheirBitPattern)
 
 TEST(Cells, TheClassVersionLeavesValuesAndFlagsBlankAfterTheFirstTwoSteps)
 {
-    const TraceTable table = traceTable(Program::arithmetic(300, 300));
+    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 300));
     const ClassBlanks blanks{{"CX", "ZF"}};
     const std::vector<Column> columns = columnsOf(table);
     for (const TraceRow &row : table.rows) {
@@ -233,7 +242,7 @@ TEST(Cells, TheClassVersionLeavesValuesAndFlagsBlankAfterTheFirstTwoSteps)
 
 TEST(Cells, SpecialRowsSpanTheirColumns)
 {
-    const TraceTable loop = traceTable(Program::power(3, 0));
+    const TraceTable loop = traceTable(pages::power, Program::power(3, 0));
     const std::vector<Cell> gap = cellsOf(loop, loop.rows[8]);
     ASSERT_EQ(gap.size(), 8u); // one text over step to Pascal, three registers, four flags
     EXPECT_EQ(gap[0].span, 4);
@@ -241,7 +250,7 @@ TEST(Cells, SpecialRowsSpanTheirColumns)
     const ClassBlanks none;
     EXPECT_TRUE(cellsOf(loop, loop.rows[8], &none)[1].blank);
 
-    const TraceTable stopped = traceTable(Program::arithmetic(300, 0));
+    const TraceTable stopped = traceTable(pages::arithmetic, Program::arithmetic(300, 0));
     const std::vector<Cell> error = cellsOf(stopped, stopped.rows.back(), &none);
     ASSERT_EQ(error.size(), 5u);
     EXPECT_EQ(error[2].text, "div cx");
@@ -261,7 +270,7 @@ std::vector<std::string> records(const std::string &csv)
 
 TEST(Csv, HasOneHeaderAndOneRecordPerRow)
 {
-    const TraceTable table = traceTable(Program::power(3, 0));
+    const TraceTable table = traceTable(pages::power, Program::power(3, 0));
     const std::string text = csv(table);
     ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     const std::vector<std::string> lines = records(text.substr(3));
@@ -277,7 +286,7 @@ TEST(Csv, HasOneHeaderAndOneRecordPerRow)
 
 TEST(Csv, QuotesFieldsAsRfc4180Says)
 {
-    TraceTable table = traceTable(Program::doubleLoop(1));
+    TraceTable table = traceTable(pages::doubleLoop, Program::doubleLoop(1));
     table.rows.resize(1);
     table.rows[0].text = "a; \"b\"\nc";
     const std::vector<std::string> lines = records(csv(table).substr(3));
@@ -300,7 +309,7 @@ class InputLines : public ::testing::TestWithParam<InputCase>
 
 TEST_P(InputLines, SayWhatTheClickComputedWith)
 {
-    Sheet sheet = sheetFor(GetParam().program);
+    Sheet sheet = sheetFor(pageOf(GetParam().program), GetParam().program);
     sheet.inputs = {GetParam().input};
     EXPECT_EQ(inputLines(sheet), std::vector<std::string>{GetParam().line});
 }
@@ -328,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sheet, TakesThePagesTitleAndListings)
 {
-    const Sheet sheet = sheetFor(Program::arithmetic(300, 300));
+    const Sheet sheet = sheetFor(pages::arithmetic, Program::arithmetic(300, 300));
     EXPECT_EQ(sheet.title, "Seite 1: plus, minus, mal, geteilt");
     ASSERT_EQ(sheet.highLevelListing.size(), 5u);
     EXPECT_EQ(sheet.highLevelListing[3].text, "  x4 := A  div  B;");
@@ -336,16 +345,19 @@ TEST(Sheet, TakesThePagesTitleAndListings)
     EXPECT_EQ(sheet.registerLevelListing[12].text, "    div cx");
     EXPECT_EQ(sheet.registerLevelListing[12].highLevelLine, 3);
     EXPECT_EQ(sheet.registerLevelListing[0].highLevelLine, -1); // asm
-    EXPECT_EQ(sheetFor(Program::power(2, 4)).title, "Seite 4: Potenzrechnung");
+    EXPECT_EQ(sheetFor(pages::power, Program::power(2, 4)).title, "Seite 4: Potenzrechnung");
 }
 
 TEST(Sheet, MarksTheDifferingLinesAndNumbersTheirCauses)
 {
-    Sheet sheet = sheetFor(Program::arithmetic(300, 300));
-    const std::vector<ResultLine> lines =
-        resultLines({{"x1", "600"}, {"x2", "0"}, {"x3", "24464"}, {"x4", "219"}, {"x5", "136"}});
-    const auto differences = teaching::arithmeticDifferences(300, 300);
-    setResults(sheet, lines, lines, differences);
+    const ClickResult click = testing::clickArithmetic("300", "300");
+    Sheet sheet = sheetFor(pages::arithmetic, *click.program);
+    auto differences = teaching::causesOf(pages::arithmetic, click);
+    setResults(sheet, click, differences);
+    EXPECT_EQ(textsOf(sheet.highLevelResults),
+              (std::vector<std::string>{"600", "0", "90000", "1", "0"}));
+    EXPECT_EQ(textsOf(sheet.registerLevelResults),
+              (std::vector<std::string>{"600", "0", "24464", "219", "136"}));
     ASSERT_EQ(sheet.footnotes.size(), 3u);
     EXPECT_EQ(sheet.footnotes[1], differences[1].cause);
     std::vector<std::vector<int>> footnotes;
@@ -358,22 +370,24 @@ TEST(Sheet, MarksTheDifferingLinesAndNumbersTheirCauses)
 
     // A note on a line that agrees by coincidence is a footnote, not a mark; a cause for a line
     // the click did not write is left out, as on the screen.
-    Sheet power = sheetFor(Program::power(3, 0));
-    auto notes = teaching::powerDifferences(3, 0);
-    notes.push_back({7, "nirgends"});
-    setResults(power, resultLines({{"", "3  hoch  0 =  1"}}),
-               resultLines({{"", "3"}, {"", "0"}, {"", "3  hoch  0 =  1"}}), notes);
-    EXPECT_EQ(power.footnotes.size(), 1u);
-    EXPECT_FALSE(power.registerLevelResults[2].marked);
-    EXPECT_EQ(power.registerLevelResults[2].footnotes, std::vector<int>{1});
+    const ClickResult power = testing::clickPower("3", "0");
+    Sheet powerSheet = sheetFor(pages::power, *power.program);
+    auto notes = teaching::causesOf(pages::power, power);
+    notes.push_back({power.lines.size() + 7, "nirgends"});
+    setResults(powerSheet, power, notes);
+    EXPECT_EQ(textsOf(powerSheet.registerLevelResults),
+              (std::vector<std::string>{"3", "0", "3  hoch  0 =  1"}));
+    EXPECT_EQ(powerSheet.footnotes.size(), 1u);
+    EXPECT_FALSE(powerSheet.registerLevelResults[2].marked);
+    EXPECT_EQ(powerSheet.registerLevelResults[2].footnotes, std::vector<int>{1});
 }
 
 TEST(Sheet, FileNameHoldsThePageAndTheValuesOnly)
 {
-    Sheet sheet = sheetFor(Program::arithmetic(300, 300));
+    Sheet sheet = sheetFor(pages::arithmetic, Program::arithmetic(300, 300));
     sheet.inputs = {{"A", "300", 300, false}, {"B", "0x12C", 300, false}};
     EXPECT_EQ(fileName(sheet, "pdf"), "Tavelin2-Seite1-A300-B300.pdf");
-    Sheet power = sheetFor(Program::power(3, -1));
+    Sheet power = sheetFor(pages::power, Program::power(3, -1));
     power.inputs = {{"basis", "../3", 3, false}, {"ex/pon", "-1", -1, false}};
     EXPECT_EQ(fileName(power, "csv"), "Tavelin2-Seite4-basis3-expon-1.csv");
 }

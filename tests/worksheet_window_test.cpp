@@ -24,6 +24,8 @@
 #include <unistd.h>
 
 #include "formtesting.h"
+#include "pageclicks.h"
+#include "pages.h"
 #include "teaching/causes.h"
 #include "worksheetdialog.h"
 #include "worksheetfile.h"
@@ -36,38 +38,25 @@ using formtesting::find;
 namespace
 {
 
-std::vector<ws::ResultLine> resultLines(std::vector<std::pair<std::string, std::string>> lines)
+// A click of a page as its worksheet shows it: the inputs, the result columns and the causes.
+ws::Sheet sheetOf(const demos::pages::Page &page, const demos::ClickResult &click)
 {
-    std::vector<ws::ResultLine> results;
-    for (auto &[label, text] : lines) {
-        results.emplace_back();
-        results.back().label = label;
-        results.back().text = text;
-    }
-    return results;
+    ws::Sheet sheet = ws::sheetFor(page, *click.program);
+    for (const demos::FieldRead &read : click.fields)
+        sheet.inputs.push_back({read.variable, read.typed, read.value, read.failure.has_value()});
+    ws::setResults(sheet, click, demos::teaching::causesOf(page, click));
+    return sheet;
 }
 
-// Page 1 at 300 and 300 as a click leaves it: the result columns as the boxes show them.
+// Page 1 at 300 and 300 as a click leaves it.
 ws::Sheet page1Sheet()
 {
-    ws::Sheet sheet = ws::sheetFor(Program::arithmetic(300, 300));
-    sheet.inputs = {{"A", "300", 300, false}, {"B", "300", 300, false}};
-    const auto high =
-        resultLines({{"x1", "600"}, {"x2", "0"}, {"x3", "90000"}, {"x4", "1"}, {"x5", "0"}});
-    const auto registers =
-        resultLines({{"x1", "600"}, {"x2", "0"}, {"x3", "24464"}, {"x4", "219"}, {"x5", "136"}});
-    ws::setResults(sheet, high, registers, demos::teaching::arithmeticDifferences(300, 300));
-    return sheet;
+    return sheetOf(demos::pages::arithmetic, demos::testing::clickArithmetic("300", "300"));
 }
 
 ws::Sheet page4Sheet()
 {
-    ws::Sheet sheet = ws::sheetFor(Program::power(3, 0));
-    sheet.inputs = {{"basis", "3", 3, false}, {"expon", "0", 0, false}};
-    ws::setResults(sheet, resultLines({{"", "3  hoch  0 =  1"}}),
-                   resultLines({{"", "3"}, {"", "0"}, {"", "3  hoch  0 =  1"}}),
-                   demos::teaching::powerDifferences(3, 0));
-    return sheet;
+    return sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
 }
 
 // The PDF's text, one string per page: in drawing order, or laid out as on the page.
@@ -353,8 +342,8 @@ void WorksheetTest::dialogSavesTheChosenTable()
     QTemporaryDir folder;
     const QString path = folder.filePath(dialog.defaultFileName());
     QCOMPARE(dialog.saveTo(path), QString());
-    QCOMPARE(contents(path),
-             QByteArray::fromStdString(ws::csv(ws::traceTable(Program::power(3, 0), 5))));
+    QCOMPARE(contents(path), QByteArray::fromStdString(ws::csv(
+                                 ws::traceTable(demos::pages::power, Program::power(3, 0), 5))));
 
     find<QRadioButton>(dialog, "WorksheetPdf")->click();
     find<QRadioButton>(dialog, "WorksheetClassroom")->click();

@@ -53,9 +53,8 @@ inline std::shared_ptr<const SeenMessageBox> closeNextMessageBox()
     auto seen = std::make_shared<SeenMessageBox>();
     closeNext<QMessageBox>([seen](QMessageBox *box) {
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        *seen = {true,        box->windowTitle(),
-                 box->text(), box->icon(),
-                 box->font(), label ? label->font().pixelSize() : 0};
+        *seen = {true,        box->windowTitle(), box->text(),
+                 box->icon(), box->font(),        label ? label->font().pixelSize() : 0};
         box->button(QMessageBox::Ok)->click();
     });
     return seen;

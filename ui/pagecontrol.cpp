@@ -150,7 +150,8 @@ void PageControl::paintEvent(QPaintEvent *)
         const QColor ring =
             focusring::colour(palette().color(QPalette::Active, QPalette::Highlight),
                               {window, window.darker(140), palette().color(QPalette::Button)});
-        focusring::draw(painter, m_tabRects[m_current], ring, focusring::width(qRound(m_scale * 100)));
+        focusring::draw(painter, m_tabRects[m_current], ring,
+                        focusring::width(qRound(m_scale * 100)));
     }
 }
 

@@ -185,7 +185,7 @@ WorksheetOptions WorksheetDialog::options() const
 ws::Sheet WorksheetDialog::sheet() const
 {
     ws::Sheet sheet = sheet_;
-    sheet.trace = ws::traceTable(sheet.program, std::uint64_t(passes_->value()));
+    sheet.trace = ws::traceTable(*sheet.page, sheet.program, std::uint64_t(passes_->value()));
     return sheet;
 }
 
