@@ -194,6 +194,8 @@ std::string instructionHelp(const listings::Instruction &in)
                ", solange ECX ≠ 0. Geprüft wird "
                "erst nach dem Herunterzählen: Mit ECX = 0 am Anfang läuft die Schleife "
                "2^32-mal.";
+    default: // the instructions of a learner's own version
+        break;
     }
     return {};
 }
