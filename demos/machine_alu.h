@@ -5,10 +5,18 @@
 // `make exhaustive` calls them directly, pair by pair.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
 #include "listings.h"
+
+// Inlined wherever they are used, for the machine's inner loop.
+#if defined(__GNUC__)
+#define TAVELIN_INLINE inline __attribute__((always_inline))
+#else
+#define TAVELIN_INLINE inline
+#endif
 
 namespace demos::machine::alu
 {
@@ -31,6 +39,9 @@ struct FlagEffect {
     std::uint8_t set = 0;
     std::uint8_t value = 0; // of the flags in `set`
     std::uint8_t undefined = 0;
+    // Four bytes, all of them defined, travel in one register: three went through the stack
+    // in pieces, which stalled the machine's inner loop.
+    std::uint8_t unused = 0;
 
     FlagBits after(FlagBits before) const
     {
@@ -39,7 +50,7 @@ struct FlagEffect {
                 static_cast<std::uint8_t>((before.known & kept) | set)};
     }
     // The same instruction on unknown operands: what it would set is unknown.
-    FlagEffect unknown() const { return {0, 0, static_cast<std::uint8_t>(set | undefined)}; }
+    FlagEffect unknown() const { return {0, 0, static_cast<std::uint8_t>(set | undefined), 0}; }
     bool operator==(const FlagEffect &) const = default;
 };
 
@@ -95,11 +106,12 @@ std::uint32_t signExtension(int width, std::uint32_t a);
 // when that depends on a flag that is unknown. Other instructions: nothing.
 std::optional<bool> condition(Op jump, FlagBits flags);
 
-// The definitions, here so that the machine's inner loop can inline them.
+// The definitions follow, here so that the machine's inner loop can inline them.
+
 namespace detail
 {
 // ZF and SF of a result, set.
-inline FlagEffect zeroAndSign(std::uint32_t result, int width)
+TAVELIN_INLINE FlagEffect zeroAndSign(std::uint32_t result, int width)
 {
     std::uint8_t value = 0;
     if ((result & maskOf(width)) == 0)
@@ -109,7 +121,7 @@ inline FlagEffect zeroAndSign(std::uint32_t result, int width)
     return {static_cast<std::uint8_t>(zf | sf), value, 0};
 }
 
-inline FlagEffect with(FlagEffect effect, std::uint8_t flag, bool value)
+TAVELIN_INLINE FlagEffect with(FlagEffect effect, std::uint8_t flag, bool value)
 {
     effect.set |= flag;
     if (value)
@@ -117,14 +129,82 @@ inline FlagEffect with(FlagEffect effect, std::uint8_t flag, bool value)
     return effect;
 }
 
-inline FlagEffect undefinedToo(FlagEffect effect, std::uint8_t flags)
+TAVELIN_INLINE FlagEffect undefinedToo(FlagEffect effect, std::uint8_t flags)
 {
     effect.undefined |= flags;
     return effect;
 }
+constexpr bool holds(Op jump, std::uint8_t f)
+{
+    const bool c = f & cf, z = f & zf, s = f & sf, o = f & of;
+    switch (jump) {
+    case Op::Je:
+        return z;
+    case Op::Jne:
+        return !z;
+    case Op::Jg:
+        return !z && s == o;
+    case Op::Jge:
+        return s == o;
+    case Op::Jl:
+        return s != o;
+    case Op::Jle:
+        return z || s != o;
+    case Op::Ja:
+        return !c && !z;
+    case Op::Jae:
+        return !c;
+    case Op::Jb:
+        return c;
+    case Op::Jbe:
+        return c || z;
+    default:
+        return false;
+    }
+}
+
+constexpr bool isCondition(Op op)
+{
+    return op == Op::Jg || op == Op::Jne || (op >= Op::Je && op <= Op::Jbe);
+}
+
+// For each instruction and each pattern of known flags and their values: 0 no jump, 1 jump,
+// 2 it depends on an unknown flag (or the instruction is no conditional jump). Worked out
+// while compiling, by trying every value the unknown flags could have.
+struct ConditionTable {
+    std::array<std::array<std::uint8_t, 256>, listings::opCount> answer{};
+
+    constexpr ConditionTable()
+    {
+        for (std::size_t op = 0; op < listings::opCount; ++op) {
+            for (unsigned known = 0; known < 16; ++known) {
+                for (unsigned value = 0; value < 16; ++value) {
+                    bool any[2] = {false, false};
+                    for (unsigned guess = 0; guess < 16; ++guess) {
+                        const unsigned f = (value & known) | (guess & ~known);
+                        any[holds(static_cast<Op>(op), static_cast<std::uint8_t>(f))] = true;
+                    }
+                    const bool depends = (any[0] && any[1]) || !isCondition(static_cast<Op>(op));
+                    answer[op][known << 4 | value] = depends ? 2 : any[1];
+                }
+            }
+        }
+    }
+};
+
+inline constexpr ConditionTable conditions{};
 } // namespace detail
 
-inline Result arithmetic(Op op, int width, std::uint32_t a, std::uint32_t b, bool carry)
+TAVELIN_INLINE std::optional<bool> condition(Op jump, FlagBits flags)
+{
+    const std::uint8_t answer = detail::conditions.answer[static_cast<std::size_t>(
+        jump)][(flags.known & allFlags) << 4 | (flags.value & flags.known & allFlags)];
+    if (answer == 2)
+        return std::nullopt;
+    return answer == 1;
+}
+
+TAVELIN_INLINE Result arithmetic(Op op, int width, std::uint32_t a, std::uint32_t b, bool carry)
 {
     const std::uint32_t mask = maskOf(width), sign = signBitOf(width);
     a &= mask;
@@ -175,7 +255,7 @@ inline Result arithmetic(Op op, int width, std::uint32_t a, std::uint32_t b, boo
     return {r, detail::with(detail::with(detail::zeroAndSign(r, width), cf, false), of, false)};
 }
 
-inline Result shift(Op op, int width, std::uint32_t a, std::uint32_t count)
+TAVELIN_INLINE Result shift(Op op, int width, std::uint32_t a, std::uint32_t count)
 {
     const std::uint32_t mask = maskOf(width);
     a &= mask;
@@ -219,7 +299,7 @@ inline Result shift(Op op, int width, std::uint32_t a, std::uint32_t count)
     }
 }
 
-inline Product multiply(Op op, int width, std::uint32_t a, std::uint32_t b)
+TAVELIN_INLINE Product multiply(Op op, int width, std::uint32_t a, std::uint32_t b)
 {
     const std::uint32_t mask = maskOf(width);
     std::uint64_t product = 0;
@@ -239,8 +319,8 @@ inline Product multiply(Op op, int width, std::uint32_t a, std::uint32_t b)
             static_cast<std::uint32_t>(product >> width) & mask, flags};
 }
 
-inline std::optional<Product> divide(Op op, int width, std::uint32_t low, std::uint32_t high,
-                                     std::uint32_t divisor)
+TAVELIN_INLINE std::optional<Product> divide(Op op, int width, std::uint32_t low,
+                                             std::uint32_t high, std::uint32_t divisor)
 {
     const std::uint32_t mask = maskOf(width);
     divisor &= mask;
@@ -272,12 +352,12 @@ inline std::optional<Product> divide(Op op, int width, std::uint32_t low, std::u
                    static_cast<std::uint32_t>(signedDividend % signedDivisor) & mask, flags};
 }
 
-inline std::uint32_t extend(Op op, int from, std::uint32_t a)
+TAVELIN_INLINE std::uint32_t extend(Op op, int from, std::uint32_t a)
 {
     return op == Op::Movsx ? static_cast<std::uint32_t>(signedOf(a, from)) : a & maskOf(from);
 }
 
-inline std::uint32_t signExtension(int width, std::uint32_t a)
+TAVELIN_INLINE std::uint32_t signExtension(int width, std::uint32_t a)
 {
     return (a & signBitOf(width)) ? maskOf(width) : 0;
 }

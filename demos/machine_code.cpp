@@ -221,6 +221,12 @@ Fast fastOf(const Instr &in)
 {
     if (isControl(in.op))
         return controlFast(in.op);
+    if (in.op == Op::Mov && in.target.kind == Ref::Kind::Memory &&
+        (in.source.kind == Ref::Kind::Register || in.source.kind == Ref::Kind::Immediate))
+        return Fast::Store;
+    if (in.op == Op::Mov && in.source.kind == Ref::Kind::Memory &&
+        in.target.kind == Ref::Kind::Register)
+        return Fast::Load;
     if (const auto form = plainForm(in))
         return static_cast<Fast>(static_cast<int>(Fast::Plain) + *form);
     return Fast::Generic;
@@ -465,6 +471,66 @@ template <int Width, Ref::Kind Kind> TAVELIN_HOT void multiplyFast(Core &c, cons
                   : 0;
 }
 
+// mov [...], a register or constant: false, with c.fault set, when the address is refused.
+TAVELIN_HOT bool storeFast(Core &c, const Instr &in, const Code &code, Memory *memory)
+{
+    const Ref &to = in.target, &from = in.source;
+    std::uint32_t offset = 0;
+    bool inX = false;
+    const Fault fault = offsetOf(c, to, code, offset, inX);
+    if (code.storesOnlyShown) {
+        inX = inX && fault != Fault::Unknown;
+    } else if (fault != Fault::None) {
+        c.fault = fault;
+        return false;
+    }
+    std::uint32_t bits = from.value;
+    bool known = true;
+    if (from.kind == Ref::Kind::Register) {
+        bits = (c.bits[from.reg] >> from.shift) & from.mask;
+        known = ((c.known[from.reg] >> from.shift) & from.mask) == from.mask;
+    }
+    if (memory && !code.storesOnlyShown)
+        memory->write(offset, to.width, bits, known);
+    if (known && inX)
+        c.store = Store{offset / 2, static_cast<std::uint16_t>(bits), to.width,
+                        static_cast<std::uint16_t>(bits >> 16), (offset & 1) != 0};
+    else
+        c.store.reset();
+    return true;
+}
+
+// mov a register, [...]: false, with c.fault set, when the address is refused.
+TAVELIN_HOT bool loadFast(Core &c, const Instr &in, const Code &code, const Memory *memory)
+{
+    const Ref &to = in.target, &from = in.source;
+    std::uint32_t offset = 0, bits = 0;
+    bool inX = false, known = false;
+    if (!code.storesOnlyShown) {
+        const Fault fault = offsetOf(c, from, code, offset, inX);
+        if (fault != Fault::None) {
+            c.fault = fault;
+            return false;
+        }
+        if (memory) {
+            known = true;
+            bits = memory->read(offset, from.width, known);
+        }
+    }
+    writeRegister(c, to.reg, to.shift, to.mask, to.width, bits, known);
+    return true;
+}
+
+// Everything else, through step(); kept out of the running loop, whose fast forms are better
+// off in a function of modest size.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+bool stepElsewhere(Core &c, const Code &code, Memory *memory)
+{
+    return step(c, code, memory);
+}
+
 // The loop instruction: false, with c.fault set, when ECX is unknown.
 TAVELIN_HOT bool loopFast(Core &c, const Instr *&in, const Instr *base)
 {
@@ -524,8 +590,9 @@ std::uint64_t run(Core &c, const Code &code, Memory *memory, std::uint64_t budge
     X(multiply16v, multiplyFast, 16, Variable)                                                     \
     X(multiply16i, multiplyFast, 16, Immediate)
 #define TAVELIN_LABEL(label, handler, width, kind) &&label,
-    static void *const handlers[] = {&&generic, &&end,    &&loop,
-                                     &&jump,    &&branch, TAVELIN_PLAIN_FORMS(TAVELIN_LABEL)};
+    static void *const handlers[] = {
+        &&generic, &&end,   &&loop, &&jump,
+        &&branch,  &&store, &&load, TAVELIN_PLAIN_FORMS(TAVELIN_LABEL)};
     static_assert(sizeof handlers / sizeof *handlers == static_cast<int>(Fast::Plain) + plainForms);
 #define TAVELIN_NEXT()                                                                             \
     do {                                                                                           \
@@ -557,9 +624,19 @@ branch:
     if (!branchFast(c, in, base))
         goto out;
     TAVELIN_NEXT();
+store:
+    if (!storeFast(c, *in, code, memory))
+        goto out;
+    in = in->straight ? in + 1 : base + in->next;
+    TAVELIN_NEXT();
+load:
+    if (!loadFast(c, *in, code, memory))
+        goto out;
+    in = in->straight ? in + 1 : base + in->next;
+    TAVELIN_NEXT();
 generic:
     c.pc = static_cast<std::uint32_t>(in - base);
-    if (!step(c, code, memory))
+    if (!stepElsewhere(c, code, memory))
         goto out;
     in = base + c.pc;
     TAVELIN_NEXT();

@@ -14,12 +14,8 @@ namespace demos::machine::code
 using listings::Op;
 
 // The step functions below are inlined into the running loop, which makes it several times
-// faster; where the compiler offers no such attribute, plain inline serves.
-#if defined(__GNUC__)
-#define TAVELIN_HOT inline __attribute__((always_inline))
-#else
-#define TAVELIN_HOT inline
-#endif
+// faster.
+#define TAVELIN_HOT TAVELIN_INLINE
 
 inline constexpr std::uint8_t noRegister = 0xFF;
 
@@ -46,6 +42,8 @@ enum class Fast : std::uint8_t {
     Loop,
     Jump,
     Branch,
+    Store, // mov [...], a register or constant
+    Load,  // mov a register, [...]
     // mov, the arithmetic (add sub cmp test and or xor inc dec neg) and mul or one-operand
     // imul, with a register as target: of 32 or 16 bits, from a register, variable or constant
     Plain,
@@ -198,28 +196,39 @@ struct Address {
     bool inX = false;
 };
 
-TAVELIN_HOT Address addressOf(const Core &c, const Ref &r, const Code &code)
+// The byte of x a memory operand starts at, in `offset`, and what keeps the processor from
+// using it. `inX`: the address is known and counts from x, though it may lie past x's end.
+TAVELIN_HOT Fault offsetOf(const Core &c, const Ref &r, const Code &code, std::uint32_t &offset,
+                           bool &inX)
 {
+    inX = false;
+    offset = static_cast<std::uint32_t>(r.displacement);
     if (!code.hasX)
-        return {0, Fault::NoX, false};
-    std::uint32_t sum = static_cast<std::uint32_t>(r.displacement);
+        return Fault::NoX;
     int pointers = r.plusX;
-    const std::uint8_t regs[2] = {r.base, r.index};
-    const std::uint8_t scales[2] = {1, r.scale};
-    for (int i = 0; i < 2; ++i) {
-        const std::uint8_t reg = regs[i];
-        if (reg == noRegister)
-            continue;
-        if (c.known[reg] != 0xFFFFFFFFu)
-            return {0, Fault::Unknown};
-        sum += c.bits[reg] * scales[i];
-        pointers += (c.inX >> reg & 1) * scales[i]; // a scaled address is no address in x
+    if (r.base != noRegister) {
+        if (c.known[r.base] != 0xFFFFFFFFu)
+            return Fault::Unknown;
+        offset += c.bits[r.base];
+        pointers += c.inX >> r.base & 1;
+    }
+    if (r.index != noRegister) {
+        if (c.known[r.index] != 0xFFFFFFFFu)
+            return Fault::Unknown;
+        offset += c.bits[r.index] * r.scale;
+        pointers += (c.inX >> r.index & 1) * r.scale; // a scaled address is no address in x
     }
     if (pointers != 1)
-        return {sum, Fault::OutsideX, false};
-    if (sum > listings::bytesOfX - r.width / 8)
-        return {sum, Fault::OutsideX, true};
-    return {sum, Fault::None, true};
+        return Fault::OutsideX;
+    inX = true;
+    return offset > listings::bytesOfX - r.width / 8 ? Fault::OutsideX : Fault::None;
+}
+
+TAVELIN_HOT Address addressOf(const Core &c, const Ref &r, const Code &code)
+{
+    Address address;
+    address.fault = offsetOf(c, r, code, address.offset, address.inX);
+    return address;
 }
 
 TAVELIN_HOT Value readRegister(const Core &c, std::uint8_t reg, std::uint8_t shift,
