@@ -471,8 +471,11 @@ void step(listings::Listing listing, State &state)
         return;
     const code::Code code = code::decode(listing, true, true);
     Core core = code::toCore(state, code);
-    if (!code::step(core, code, nullptr))
+    if (!code::step(core, code, nullptr)) {
+        state.fault = core.fault;
+        state.divideError = core.fault == Fault::Divide;
         return;
+    }
     probe(core, code);
     state = code::toState(core, code);
 }

@@ -94,8 +94,10 @@ State start(listings::Listing listing,
             std::initializer_list<std::pair<listings::Var, std::uint32_t>> inputs);
 
 // Runs the instruction at state.line and moves on to the next instruction line (a taken jump to
-// the first one after its label). Does nothing at the end or at a fault. x is there, but its
-// contents are not kept: a store is only shown in State::store, and a load reads unknown bits.
+// the first one after its label); then notes in `fault` whether the processor would refuse the
+// next. Does nothing at the end or at a fault; an instruction the processor refuses changes
+// nothing but `fault`. x is there, but its contents are not kept: a store is only shown in
+// State::store, and a load reads unknown bits.
 void step(listings::Listing listing, State &state);
 
 // What a run starts from: a listing, its inputs, and whether the page has the array x.

@@ -79,6 +79,8 @@ int operandWidth(const Operand &operand)
 // without widths take a register operand's, else 32 bits (`mul basis`).
 int instructionWidth(const listings::Instruction &in)
 {
+    if (in.op == Op::Cwd || in.op == Op::Cdq) // AX to DX:AX, EAX to EDX:EAX
+        return in.op == Op::Cwd ? 16 : 32;
     int width = operandWidth(in.target);
     if (width == 0)
         width = operandWidth(in.source);
