@@ -30,6 +30,11 @@ listings::Listing Assembled::listing() const
     return storage_->table;
 }
 
+std::shared_ptr<const void> Assembled::keepAlive() const
+{
+    return storage_;
+}
+
 namespace
 {
 

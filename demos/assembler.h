@@ -29,6 +29,8 @@ class Assembled
 {
 public:
     listings::Listing listing() const;
+    // What holds the lines: a program that runs them keeps it (machine::Setup::keepAlive).
+    std::shared_ptr<const void> keepAlive() const;
 
 private:
     friend class Builder;

@@ -35,6 +35,7 @@ public:
     };
 
     listings::Listing listing;
+    std::shared_ptr<const void> keepAlive; // what holds the listing's lines
     code::Code code;
     std::vector<loops::Loop> loops;
     std::vector<Segment> segments;
@@ -305,6 +306,7 @@ Program Program::run(Setup setup, const RunOptions &options)
 {
     auto t = std::make_shared<Timeline>();
     t->listing = setup.listing;
+    t->keepAlive = std::move(setup.keepAlive);
     t->code = code::decode(setup.listing, setup.hasX, setup.storesOnlyShown);
     t->keepsX = setup.hasX && !setup.storesOnlyShown;
     t->stepLimit = options.stepLimit;

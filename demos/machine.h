@@ -108,6 +108,9 @@ struct Setup {
     // Stores are shown in State::store but not made, and none outside x is refused: page 3's
     // listing as shown, which would write past x for some A. Loads read unknown bits.
     bool storesOnlyShown = false;
+    // Kept as long as the program: what holds the listing's lines where the listing is not a
+    // page's own (assembler::Assembled::keepAlive()).
+    std::shared_ptr<const void> keepAlive{};
 };
 
 inline constexpr std::uint64_t defaultStepLimit = 1'000'000'000;

@@ -1,6 +1,8 @@
 // Decoding a listing for the machine, converting its packed state, and the running loop.
 #include "machine_code.h"
 
+#include <algorithm>
+
 namespace demos::machine::code
 {
 namespace
@@ -336,12 +338,14 @@ Core toCore(const State &state, const Code &code)
 std::vector<std::uint32_t> Memory::takeChanges()
 {
     std::vector<std::uint32_t> packed;
-    packed.reserve(changed_.size());
-    for (const std::uint32_t at : changed_) {
-        packed.push_back(pack(at, known_[at] != 0, bytes_[at]));
-        marked_[at] = 0;
+    packed.reserve(changes_);
+    for (std::uint32_t at = 0; at < marked_.size() && packed.size() < changes_; ++at) {
+        if (marked_[at]) {
+            packed.push_back(pack(at, known_[at] != 0, bytes_[at]));
+            marked_[at] = 0;
+        }
     }
-    changed_.clear();
+    changes_ = 0;
     return packed;
 }
 
@@ -357,9 +361,9 @@ void Memory::assign(const std::vector<std::uint8_t> &bytes, const std::vector<st
 {
     bytes_ = bytes;
     known_ = known;
-    for (const std::uint32_t at : changed_)
-        marked_[at] = 0;
-    changed_.clear();
+    if (changes_ != 0)
+        std::fill(marked_.begin(), marked_.end(), 0);
+    changes_ = 0;
 }
 
 void recordStore(Core &c, const Ref &r, const Code &code, Address address, std::uint32_t bits,

@@ -142,10 +142,8 @@ public:
             const std::uint32_t at = offset + i;
             bytes_[at] = known ? static_cast<std::uint8_t>(value >> (8 * i)) : 0;
             known_[at] = known;
-            if (!marked_[at]) {
-                marked_[at] = 1;
-                changed_.push_back(at);
-            }
+            changes_ += marked_[at] ^ 1;
+            marked_[at] = 1;
         }
     }
 
@@ -162,7 +160,7 @@ public:
 
     // The bytes changed since the last call, packed.
     std::vector<std::uint32_t> takeChanges();
-    std::size_t changes() const { return changed_.size(); }
+    std::size_t changes() const { return changes_; }
 
     std::vector<Word> elements() const;
     const std::vector<std::uint8_t> &bytes() const { return bytes_; }
@@ -171,8 +169,8 @@ public:
 
 private:
     std::vector<std::uint8_t> bytes_, known_;
-    std::vector<std::uint8_t> marked_;
-    std::vector<std::uint32_t> changed_;
+    std::vector<std::uint8_t> marked_; // changed since the last takeChanges()
+    std::size_t changes_ = 0;
 };
 
 // A read operand: its bits, whether all of them are known, and whether it is an address in x.
