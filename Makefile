@@ -85,7 +85,7 @@ bench: deps
 	cmake --build build-bench --target tavelin_bench
 	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
 
-# The processor against the machine over every pair (A, B), results and flags; hours, not CI.
+# The processor against the machine over every pair (A, B), results and flags; minutes, not CI.
 exhaustive: deps
 	$(BENCH_CONFIGURE)
 	cmake --build build-bench --target exhaustive_check

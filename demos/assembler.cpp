@@ -761,7 +761,8 @@ private:
                 continue;
             const std::string_view lower = storage_->lowered[i];
             const std::size_t offset = lower.find(target.label);
-            const std::string_view written = storage_->lines[i].substr(offset, target.label.size());
+            const std::string_view written =
+                std::string_view(storage_->lines[i]).substr(offset, target.label.size());
             report(i, {offset, "Die Sprungmarke " + quoted(written) +
                                    " gibt es nicht: Der Sprung ginge ins Leere."});
         }

@@ -23,6 +23,52 @@ namespace demos::machine::alu
 
 using listings::Op;
 
+// The kinds of instruction: what they compute from, and what they do to the flags.
+enum class Kind : std::uint8_t {
+    Move,       // mov movzx movsx cwd cdq: no flag changes
+    Arithmetic, // add adc sub sbb cmp test and or xor inc dec neg not
+    Shift,      // shl shr sar
+    Multiply,   // mul imul div idiv
+    Control,    // jmp, the conditional jumps, loop, jecxz: no flag changes
+};
+
+constexpr Kind kindOf(Op op)
+{
+    switch (op) {
+    case Op::Mov:
+    case Op::Movzx:
+    case Op::Movsx:
+    case Op::Cwd:
+    case Op::Cdq:
+        return Kind::Move;
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Sar:
+        return Kind::Shift;
+    case Op::Mul:
+    case Op::Imul:
+    case Op::Div:
+    case Op::Idiv:
+        return Kind::Multiply;
+    case Op::Jmp:
+    case Op::Jg:
+    case Op::Jne:
+    case Op::Loop:
+    case Op::Je:
+    case Op::Jge:
+    case Op::Jl:
+    case Op::Jle:
+    case Op::Ja:
+    case Op::Jae:
+    case Op::Jb:
+    case Op::Jbe:
+    case Op::Jecxz:
+        return Kind::Control;
+    default:
+        return Kind::Arithmetic;
+    }
+}
+
 // The flags as bits, in the order of machine::Flag.
 inline constexpr std::uint8_t cf = 1, zf = 2, sf = 4, of = 8, allFlags = 15;
 
@@ -163,9 +209,10 @@ constexpr bool holds(Op jump, std::uint8_t f)
     }
 }
 
+// The conditional jumps: the control instructions that read the flags.
 constexpr bool isCondition(Op op)
 {
-    return op == Op::Jg || op == Op::Jne || (op >= Op::Je && op <= Op::Jbe);
+    return kindOf(op) == Kind::Control && op != Op::Jmp && op != Op::Loop && op != Op::Jecxz;
 }
 
 // For each instruction and each pattern of known flags and their values: 0 no jump, 1 jump,
@@ -176,16 +223,24 @@ struct ConditionTable {
 
     constexpr ConditionTable()
     {
+        for (auto &byFlags : answer)
+            byFlags.fill(2);
         for (std::size_t op = 0; op < listings::opCount; ++op) {
+            if (!isCondition(static_cast<Op>(op)))
+                continue;
             for (unsigned known = 0; known < 16; ++known) {
-                for (unsigned value = 0; value < 16; ++value) {
+                for (unsigned value = known;; value = (value - 1) & known) { // each part of known
                     bool any[2] = {false, false};
-                    for (unsigned guess = 0; guess < 16; ++guess) {
-                        const unsigned f = (value & known) | (guess & ~known);
-                        any[holds(static_cast<Op>(op), static_cast<std::uint8_t>(f))] = true;
+                    const unsigned unknown = ~known & 15;
+                    for (unsigned guess = unknown;; guess = (guess - 1) & unknown) {
+                        any[holds(static_cast<Op>(op), static_cast<std::uint8_t>(value | guess))] =
+                            true;
+                        if (guess == 0)
+                            break;
                     }
-                    const bool depends = (any[0] && any[1]) || !isCondition(static_cast<Op>(op));
-                    answer[op][known << 4 | value] = depends ? 2 : any[1];
+                    answer[op][known << 4 | value] = any[0] && any[1] ? 2 : any[1];
+                    if (value == 0)
+                        break;
                 }
             }
         }

@@ -140,30 +140,13 @@ Ref refOf(const Operand &operand, int instructionWidth)
     return r;
 }
 
-bool isControl(Op op)
-{
-    switch (op) {
-    case Op::Loop:
-    case Op::Jmp:
-    case Op::Je:
-    case Op::Jne:
-    case Op::Jg:
-    case Op::Jge:
-    case Op::Jl:
-    case Op::Jle:
-    case Op::Ja:
-    case Op::Jae:
-    case Op::Jb:
-    case Op::Jbe:
-        return true;
-    default:
-        return false;
-    }
-}
-
+// jecxz goes through step().
 Fast controlFast(Op op)
 {
-    return op == Op::Loop ? Fast::Loop : op == Op::Jmp ? Fast::Jump : Fast::Branch;
+    return op == Op::Loop    ? Fast::Loop
+           : op == Op::Jmp   ? Fast::Jump
+           : op == Op::Jecxz ? Fast::Generic
+                             : Fast::Branch;
 }
 
 // mov, the arithmetic and mul or one-operand imul on a register of 32 or 16 bits (at its low
@@ -223,7 +206,7 @@ std::optional<int> plainForm(const Instr &in)
 
 Fast fastOf(const Instr &in)
 {
-    if (isControl(in.op))
+    if (alu::kindOf(in.op) == alu::Kind::Control)
         return controlFast(in.op);
     if (in.op == Op::Mov && in.target.kind == Ref::Kind::Memory &&
         (in.source.kind == Ref::Kind::Register || in.source.kind == Ref::Kind::Immediate))
@@ -271,7 +254,6 @@ Code decode(Listing listing, bool hasX, bool storesOnlyShown)
                            (in.target.kind == Ref::Kind::Memory && in.op != Op::Mov);
         in.fast = fastOf(in);
         code.loads = code.loads || loads;
-        code.stores = code.stores || in.target.kind == Ref::Kind::Memory;
     }
     for (std::size_t i = 0; i < code.instrs.size(); ++i)
         code.instrs[i].straight = code.instrs[i].next == i + 1;

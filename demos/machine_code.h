@@ -50,7 +50,7 @@ enum class Fast : std::uint8_t {
 };
 inline constexpr int plainForms = 3 * 2 * 3; // operation, width, source
 
-// An instruction, decoded; 64 bytes, so that finding one is a shift.
+// An instruction, decoded.
 struct Instr {
     Op op = Op::Mov;
     std::uint8_t width = 32; // the operation's width in bits
@@ -70,8 +70,7 @@ struct Code {
     std::vector<std::uint32_t> atLine; // the instruction at each line (or the end)
     bool hasX = false;
     bool storesOnlyShown = false;
-    bool loads = false;  // some instruction reads x
-    bool stores = false; // some instruction writes x
+    bool loads = false; // some instruction reads x
 
     std::uint32_t end() const { return static_cast<std::uint32_t>(instrs.size() - 1); }
 };
@@ -477,42 +476,21 @@ TAVELIN_HOT bool step(Core &c, const Code &code, Memory *memory)
 {
     const Instr &in = code.instrs[c.pc];
     Effect effect;
-    switch (in.op) {
-    case Op::Mov:
-    case Op::Movzx:
-    case Op::Movsx:
-    case Op::Cwd:
-    case Op::Cdq:
+    switch (alu::kindOf(in.op)) {
+    case alu::Kind::Move:
         effect = moveKind(c, in, code, memory);
         break;
-    case Op::Shl:
-    case Op::Shr:
-    case Op::Sar:
+    case alu::Kind::Arithmetic:
+        effect = arithmeticKind(c, in, code, memory);
+        break;
+    case alu::Kind::Shift:
         effect = shiftKind(c, in, code, memory);
         break;
-    case Op::Mul:
-    case Op::Imul:
-    case Op::Div:
-    case Op::Idiv:
+    case alu::Kind::Multiply:
         effect = multiplyKind(c, in, code, memory);
         break;
-    case Op::Jmp:
-    case Op::Jg:
-    case Op::Jne:
-    case Op::Loop:
-    case Op::Je:
-    case Op::Jge:
-    case Op::Jl:
-    case Op::Jle:
-    case Op::Ja:
-    case Op::Jae:
-    case Op::Jb:
-    case Op::Jbe:
-    case Op::Jecxz:
+    case alu::Kind::Control:
         effect = controlKind(c, in);
-        break;
-    default:
-        effect = arithmeticKind(c, in, code, memory);
         break;
     }
     if (c.fault != Fault::None)

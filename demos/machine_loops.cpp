@@ -18,45 +18,12 @@ using listings::Op;
 
 bool isControl(Op op)
 {
-    switch (op) {
-    case Op::Jmp:
-    case Op::Jg:
-    case Op::Jne:
-    case Op::Loop:
-    case Op::Je:
-    case Op::Jge:
-    case Op::Jl:
-    case Op::Jle:
-    case Op::Ja:
-    case Op::Jae:
-    case Op::Jb:
-    case Op::Jbe:
-    case Op::Jecxz:
-        return true;
-    default:
-        return false;
-    }
+    return alu::kindOf(op) == alu::Kind::Control;
 }
 
 bool isArithmetic(Op op)
 {
-    switch (op) {
-    case Op::Add:
-    case Op::Adc:
-    case Op::Sub:
-    case Op::Sbb:
-    case Op::Cmp:
-    case Op::Test:
-    case Op::And:
-    case Op::Or:
-    case Op::Xor:
-    case Op::Inc:
-    case Op::Dec:
-    case Op::Neg:
-        return true;
-    default:
-        return false;
-    }
+    return alu::kindOf(op) == alu::Kind::Arithmetic;
 }
 
 // How a value changes from pass to pass: not at all, by a constant each pass, or otherwise.
