@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <map>
 
@@ -67,21 +66,32 @@ struct LineError {
     std::string message;
 };
 
+// ASCII only, whatever locale the program runs in: "ä" is no letter of the listings.
+char lowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 bool isWordStart(char c)
 {
-    return std::isalpha(static_cast<unsigned char>(c)) || c == '_';
+    return (lowerCase(c) >= 'a' && lowerCase(c) <= 'z') || c == '_';
 }
 
 bool isWordPart(char c)
 {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    return isWordStart(c) || isDigit(c);
 }
 
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const char lower = lowerCase(c);
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
@@ -124,7 +134,7 @@ std::vector<Token> tokens(std::string_view line, std::string_view lower)
                 ++at;
             if (at == start + 1)
                 throw LineError{start, "Nach @ fehlt der Name der Sprungmarke, etwa „@1“."};
-        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '$') {
+        } else if (isDigit(c) || c == '$') {
             token.kind = Token::Kind::Number;
             const bool hex = c == '$';
             at += hex ? 1 : 0;
@@ -217,8 +227,7 @@ std::optional<Reg> findRegister(std::string_view lower)
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
+               return lowerCase(x) == lowerCase(y);
            });
 }
 
@@ -637,7 +646,7 @@ std::string lowered(std::string_view text)
 {
     std::string lower(text);
     for (char &c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = lowerCase(c);
     return lower;
 }
 

@@ -299,6 +299,8 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
         if (in.op != Op::Mul && in.op != Op::Imul)
             continue;
         const Key key = in.target.kind == Ref::Kind::None ? 0 : in.target.reg;
+        if (walk.plan(key).how != Write::How::Multiply)
+            continue; // set anew in each pass before it is read
         const Location where = locationOf(key, in.width);
         auto product = std::find_if(loop.products.begin(), loop.products.end(), [&](auto &p) {
             return p.where.index == where.index && !p.where.variable;

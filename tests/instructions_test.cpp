@@ -35,6 +35,16 @@ listings::Listing listingOf(const std::string &text)
     return it->second.listing();
 }
 
+std::string flagsText(const State &s)
+{
+    std::string text;
+    for (const FlagValue f : s.flags)
+        text += f ? (*f ? '1' : '0') : '?';
+    return text;
+}
+
+#if TAVELIN_HAVE_NATIVE
+
 // The machine after the first instruction of `text`, from these registers (EAX, EBX, ECX, EDX,
 // EDI, ESI) and flags (CF, ZF, SF, OF in bits 0 to 3), every bit of them known.
 State afterOne(const std::string &text, std::array<std::uint32_t, registerCount> registers,
@@ -49,16 +59,6 @@ State afterOne(const std::string &text, std::array<std::uint32_t, registerCount>
     step(listingOf(text), state);
     return state;
 }
-
-std::string flagsText(const State &s)
-{
-    std::string text;
-    for (const FlagValue f : s.flags)
-        text += f ? (*f ? '1' : '0') : '?';
-    return text;
-}
-
-#if TAVELIN_HAVE_NATIVE
 
 // CF ZF SF OF as the processor left them, '?' where the manuals leave them undefined.
 std::string expectedFlags(const nativeflags::Outcome &native, std::uint8_t undefined)
