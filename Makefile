@@ -84,21 +84,25 @@ bench: deps
 	cmake --build --preset bench
 	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
 
-# The processor against the machine over every pair (A, B), results and flags; hours, not CI.
+# The processor against the machine over every pair (A, B), results and flags; minutes, not CI.
 exhaustive: deps
 	cmake --preset bench
 	cmake --build --preset exhaustive
 	./build-bench/bench/exhaustive_check
 
-# libFuzzer on the field rules for FUZZ_SECONDS, built by clang in build-fuzz/. New inputs go to
-# build-fuzz/corpus/, failing ones to build-fuzz/crashes/; fuzz/corpus/ is only read.
+# libFuzzer for FUZZ_SECONDS, built by clang in build-fuzz/: half the time on the field rules,
+# half on a learner's listings (assembler and machine). New inputs go to build-fuzz/corpus/ and
+# build-fuzz/assembler-corpus/, failing ones to build-fuzz/crashes/; fuzz/ is only read.
 fuzz:
 	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
 	cmake --preset fuzz
 	cmake --build --preset fuzz
-	mkdir -p build-fuzz/corpus build-fuzz/crashes
-	./build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus fuzz/corpus
+	mkdir -p build-fuzz/corpus build-fuzz/assembler-corpus build-fuzz/crashes
+	./build-fuzz/fuzz/conversion_fuzzer -max_total_time=$$(( $(FUZZ_SECONDS) / 2 )) \
+	    -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus fuzz/corpus
+	./build-fuzz/fuzz/assembler_fuzzer -max_total_time=$$(( ($(FUZZ_SECONDS) + 1) / 2 )) \
+	    -print_final_stats=1 -artifact_prefix=build-fuzz/crashes/listing- \
+	    build-fuzz/assembler-corpus fuzz/assembler-corpus
 
 clean:
 	rm -rf build build-*

@@ -1,16 +1,21 @@
 // `make exhaustive`: the processor against the machine. Pages 1 and 2 over every pair (A, B) of
-// 16-bit values: the flags after page 1's add, sub and mul and page 2's cmp, and the results
-// (page 1's only for B other than 0, where the processor would stop at div). Page 4's results
-// over a wide sweep of bases with exponents 1 to 64. Exits with 1 when anything differs.
+// 16-bit values: the results and flags of page 1's add, sub and mul, its quotient and remainder
+// (for B other than 0, where the processor would stop at div), and page 2's cmp and result.
+// Page 4's results over a wide sweep of bases with exponents 1 to 64. Each pair goes through
+// the machine's instruction kinds directly (machine_alu.h), which is what makes 2^32 pairs
+// take minutes; that path is itself checked against whole runs of the listings on a sample.
+// Exits with 1 when anything differs.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "machine.h"
+#include "machine_alu.h"
 #include "nativeflags.h"
 #include "registers.h"
 
@@ -29,76 +34,133 @@ std::mutex printing;
 int printed = 0;
 
 // The first few differences are shown; the rest are only counted.
-void noteDifference(Tally &tally, const char *page, long long first, long long second)
+void noteDifference(Tally &tally, const char *what, long long first, long long second)
 {
     ++tally.differing;
     const std::lock_guard lock(printing);
     if (printed++ < 10)
-        std::printf("  %s differs at (%lld, %lld)\n", page, first, second);
+        std::printf("  %s differs at (%lld, %lld)\n", what, first, second);
 }
 
 #if TAVELIN_HAVE_NATIVE
 
+namespace alu = demos::machine::alu;
 namespace machine = demos::machine;
+using demos::listings::Op;
 using demos::listings::Reg;
 using demos::listings::Var;
 
-// The machine's flags after an instruction against the processor's; after mul only CF and OF
-// are defined, and the machine must call SF and ZF unknown.
-bool sameFlags(const machine::State &state, const nativeflags::Outcome &native, bool allFour)
+// What the machine says of one pair of page 1: the flags after add, sub and mul (all unknown
+// before), DX after mul, and what is stored.
+struct PageOne {
+    alu::FlagBits add, sub, mul;
+    std::uint32_t dx = 0;
+    std::uint32_t x1 = 0, x2 = 0, x3 = 0, x4 = 0, x5 = 0; // x4 and x5 for B other than 0
+    bool operator==(const PageOne &) const = default;
+};
+
+struct PageTwo {
+    alu::FlagBits cmp;
+    std::uint32_t x1 = 0;
+    bool operator==(const PageTwo &) const = default;
+};
+
+PageOne pageOneByKinds(Word A, Word B)
 {
-    using machine::Flag;
-    const bool defined = state.flag(Flag::CF) == native.cf && state.flag(Flag::OF) == native.of;
-    if (!allFour)
-        return defined && !state.flag(Flag::ZF) && !state.flag(Flag::SF);
-    return defined && state.flag(Flag::ZF) == native.zf && state.flag(Flag::SF) == native.sf;
+    PageOne p;
+    const alu::Result add = alu::arithmetic(Op::Add, 16, A, B, false);
+    const alu::Result sub = alu::arithmetic(Op::Sub, 16, A, B, false);
+    const alu::Product mul = alu::multiply(Op::Mul, 16, A, B);
+    p.add = add.flags.after({});
+    p.sub = sub.flags.after({});
+    p.mul = mul.flags.after({});
+    p.dx = mul.high;
+    p.x1 = add.value;
+    p.x2 = sub.value;
+    p.x3 = mul.low;
+    if (B != 0) {
+        const auto div = alu::divide(Op::Div, 16, A, mul.high, B);
+        p.x4 = div ? div->low : 0x10000;
+        p.x5 = div ? div->high : 0x10000;
+    }
+    return p;
 }
 
-void stepTimes(demos::listings::Listing listing, machine::State &state, int times)
+PageTwo pageTwoByKinds(Word A, Word B)
 {
-    for (int i = 0; i < times; ++i)
-        machine::step(listing, state);
+    const alu::FlagBits cmp = alu::arithmetic(Op::Cmp, 16, A, B, false).flags.after({});
+    return {cmp, alu::condition(Op::Jg, cmp).value_or(false) ? 1u : 2u};
 }
 
-// Page 1: the flags after add, sub and mul (steps 3, 6 and 9) and, for B other than 0, the
-// results at the end, the machine against the processor.
+alu::FlagBits flagsOf(const machine::State &state)
+{
+    alu::FlagBits bits;
+    for (std::size_t f = 0; f < machine::flagCount; ++f) {
+        if (state.flags[f]) {
+            bits.known |= static_cast<std::uint8_t>(1u << f);
+            bits.value |= static_cast<std::uint8_t>(*state.flags[f] << f);
+        }
+    }
+    return bits;
+}
+
+// The same from whole runs of the listings, one instruction at a time.
+PageOne pageOneByStepping(Word A, Word B)
+{
+    const machine::Program program = machine::Program::arithmetic(A, B);
+    PageOne p;
+    p.add = flagsOf(program.at(3));
+    p.sub = flagsOf(program.at(6));
+    const machine::State afterMul = program.at(9);
+    p.mul = flagsOf(afterMul);
+    p.dx = afterMul.get(Reg::DX).value_or(0x10000);
+    const machine::State end = program.end();
+    const auto x = [&end](Var v) { return end.variable(v).value_or(0x10000); };
+    p.x1 = x(Var::x1);
+    p.x2 = x(Var::x2);
+    p.x3 = x(Var::x3);
+    p.x4 = B != 0 ? x(Var::x4) : 0;
+    p.x5 = B != 0 ? x(Var::x5) : 0;
+    return p;
+}
+
+PageTwo pageTwoByStepping(Word A, Word B)
+{
+    const machine::Program program = machine::Program::comparison(A, B);
+    return {flagsOf(program.at(2)), program.end().variable(Var::x1).value_or(0)};
+}
+
+// The machine's flags against the processor's, where the processor defines them; the others
+// (SF and ZF after mul) must be unknown on the machine.
+bool sameFlags(alu::FlagBits machine, const nativeflags::Outcome &native, bool allFour)
+{
+    const std::uint8_t defined = allFour ? alu::allFlags : alu::cf | alu::of;
+    const std::uint8_t value = (native.cf ? alu::cf : 0) | (native.zf ? alu::zf : 0) |
+                               (native.sf ? alu::sf : 0) | (native.of ? alu::of : 0);
+    return machine.known == defined && machine.value == (value & defined);
+}
+
 bool pageOneAgrees(Word A, Word B)
 {
-    const auto listing = demos::listings::page(1).registerLevel;
-    machine::State state = machine::start(listing, {{Var::A, A}, {Var::B, B}});
-    stepTimes(listing, state, 3);
-    const auto add = nativeflags::add16(A, B);
-    if (state.get(Reg::AX) != add.result || !sameFlags(state, add, true))
-        return false;
-    stepTimes(listing, state, 3);
-    const auto sub = nativeflags::sub16(A, B);
-    if (state.get(Reg::AX) != sub.result || !sameFlags(state, sub, true))
-        return false;
-    stepTimes(listing, state, 3);
+    const PageOne p = pageOneByKinds(A, B);
+    const auto add = nativeflags::add16(A, B), sub = nativeflags::sub16(A, B);
     const auto mul = nativeflags::mul16(A, B);
-    if (state.get(Reg::AX) != mul.result || state.get(Reg::DX) != mul.upper ||
-        !sameFlags(state, mul, false))
+    if (p.x1 != add.result || !sameFlags(p.add, add, true) || p.x2 != sub.result ||
+        !sameFlags(p.sub, sub, true) || p.x3 != mul.result || p.dx != mul.upper ||
+        !sameFlags(p.mul, mul, false))
         return false;
     if (B == 0) // the processor stops at div
         return true;
-    stepTimes(listing, state, 5);
     const demos::ArithmeticRegisters native = demos::native::arithmetic(A, B);
-    const auto x = [&state](Var v) { return state.variable(v).value_or(0x10000); };
-    return state.line == listing.size() && x(Var::x1) == native.x1 && x(Var::x2) == native.x2 &&
-           x(Var::x3) == native.x3 && x(Var::x4) == native.x4 && x(Var::x5) == native.x5;
+    return p.x1 == native.x1 && p.x2 == native.x2 && p.x3 == native.x3 && p.x4 == native.x4 &&
+           p.x5 == native.x5;
 }
 
-// Page 2: the flags after cmp and x1 at the end.
 bool pageTwoAgrees(Word A, Word B)
 {
-    const auto listing = demos::listings::page(2).registerLevel;
-    machine::State state = machine::start(listing, {{Var::A, A}, {Var::B, B}});
-    stepTimes(listing, state, 2);
-    if (!sameFlags(state, nativeflags::cmp16(A, B), true))
-        return false;
-    stepTimes(listing, state, 4);
-    return state.line == listing.size() &&
-           state.variable(Var::x1) == demos::native::comparison(A, B);
+    const PageTwo p = pageTwoByKinds(A, B);
+    return sameFlags(p.cmp, nativeflags::cmp16(A, B), true) &&
+           p.x1 == demos::native::comparison(A, B);
 }
 
 void pagesOneAndTwo(std::uint32_t firstA, std::uint32_t endA, Tally &arithmetic, Tally &comparison)
@@ -117,15 +179,21 @@ void pagesOneAndTwo(std::uint32_t firstA, std::uint32_t endA, Tally &arithmetic,
     }
 }
 
+// Page 4 pass by pass through the machine's mul, against the processor's loop: EAX after
+// expon passes of `mul basis`.
 void pageFour(const std::vector<Integer> &bases, std::size_t first, std::size_t stride,
               Tally &power)
 {
-    for (std::size_t i = first; i < bases.size(); i += stride)
+    for (std::size_t i = first; i < bases.size(); i += stride) {
+        const auto basis = static_cast<std::uint32_t>(bases[i]);
+        std::uint32_t eax = 1;
         for (Integer expon = 1; expon <= 64; ++expon) {
+            eax = alu::multiply(Op::Mul, 32, eax, basis).low;
             ++power.compared;
-            if (demos::native::power(bases[i], expon) != demos::model::power(bases[i], expon))
+            if (eax != static_cast<std::uint32_t>(demos::native::power(bases[i], expon)))
                 noteDifference(power, "page 4", bases[i], expon);
         }
+    }
 }
 
 // Every base near zero, every power of two and its neighbours, both ends of the range, and a
@@ -148,6 +216,40 @@ std::vector<Integer> sweepOfBases()
         bases.push_back(static_cast<Integer>(static_cast<std::uint32_t>(z ^ (z >> 31))));
     }
     return bases;
+}
+
+// The per-pair path against whole runs of the listings: the edges, and seeded random pairs
+// and bases.
+Tally samplesAgree(const std::vector<Integer> &bases)
+{
+    Tally tally;
+    std::vector<std::pair<Word, Word>> pairs;
+    const Word edges[] = {0, 1, 2, 255, 256, 300, 32767, 32768, 40000, 65534, 65535};
+    for (const Word a : edges)
+        for (const Word b : edges)
+            pairs.emplace_back(a, b);
+    std::mt19937 random(19);
+    for (int n = 0; n < 200'000; ++n)
+        pairs.emplace_back(static_cast<Word>(random()), static_cast<Word>(random()));
+    for (const auto &[A, B] : pairs) {
+        tally.compared += 2;
+        if (!(pageOneByKinds(A, B) == pageOneByStepping(A, B)))
+            noteDifference(tally, "page 1 kinds against stepping", A, B);
+        if (!(pageTwoByKinds(A, B) == pageTwoByStepping(A, B)))
+            noteDifference(tally, "page 2 kinds against stepping", A, B);
+    }
+    for (std::size_t i = 0; i < bases.size(); i += 997) {
+        std::uint32_t eax = 1;
+        for (Integer expon = 1; expon <= 64; expon += 1) {
+            eax = alu::multiply(Op::Mul, 32, eax, static_cast<std::uint32_t>(bases[i])).low;
+            if (expon % 9 != 1)
+                continue;
+            ++tally.compared;
+            if (eax != static_cast<std::uint32_t>(demos::model::power(bases[i], expon)))
+                noteDifference(tally, "page 4 kinds against stepping", bases[i], expon);
+        }
+    }
+    return tally;
 }
 
 // Runs work(thread, threads, tally...) on every core and adds up the tallies.
@@ -173,6 +275,11 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+unsigned long long count(std::uint64_t n)
+{
+    return static_cast<unsigned long long>(n);
+}
+
 #endif
 
 } // namespace
@@ -183,34 +290,37 @@ int main()
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     std::printf("Native against model, on %u threads\n", threads);
     const auto start = std::chrono::steady_clock::now();
+    const std::vector<Integer> bases = sweepOfBases();
 
+    const Tally samples = samplesAgree(bases);
+    std::printf("per-pair path against whole runs: %llu samples, %llu differing (%.1f s)\n",
+                count(samples.compared), count(samples.differing), secondsSince(start));
+
+    const auto pairStart = std::chrono::steady_clock::now();
     const std::vector<Tally> pairs =
         onAllCores(threads, 2, [](unsigned t, unsigned n, std::vector<Tally> &tally) {
             pagesOneAndTwo(0x10000 * t / n, 0x10000 * (t + 1) / n, tally[0], tally[1]);
         });
-    const double pairSeconds = secondsSince(start);
+    const double pairSeconds = secondsSince(pairStart);
     std::printf("page 1: %llu pairs (A, B) compared (add, sub, mul flags; results for B > 0), "
                 "%llu differing\n",
-                static_cast<unsigned long long>(pairs[0].compared),
-                static_cast<unsigned long long>(pairs[0].differing));
-    std::printf(
-        "page 2: %llu pairs (A, B) compared (cmp flags, result), %llu differing (%.1f s for "
-        "pages 1 and 2)\n",
-        static_cast<unsigned long long>(pairs[1].compared),
-        static_cast<unsigned long long>(pairs[1].differing), pairSeconds);
+                count(pairs[0].compared), count(pairs[0].differing));
+    std::printf("page 2: %llu pairs (A, B) compared (cmp flags, result), %llu differing (%.1f s "
+                "for pages 1 and 2)\n",
+                count(pairs[1].compared), count(pairs[1].differing), pairSeconds);
 
     const auto powerStart = std::chrono::steady_clock::now();
-    const std::vector<Integer> bases = sweepOfBases();
     const std::vector<Tally> powers =
         onAllCores(threads, 1, [&bases](unsigned t, unsigned n, std::vector<Tally> &tally) {
             pageFour(bases, t, n, tally[0]);
         });
     std::printf("page 4: %llu pairs (basis, expon) compared, %zu bases x expon 1..64, %llu "
                 "differing (%.1f s)\n",
-                static_cast<unsigned long long>(powers[0].compared), bases.size(),
-                static_cast<unsigned long long>(powers[0].differing), secondsSince(powerStart));
+                count(powers[0].compared), bases.size(), count(powers[0].differing),
+                secondsSince(powerStart));
 
-    const std::uint64_t differing = pairs[0].differing + pairs[1].differing + powers[0].differing;
+    const std::uint64_t differing =
+        samples.differing + pairs[0].differing + pairs[1].differing + powers[0].differing;
     std::printf("%s after %.1f s\n", differing == 0 ? "No pair differs" : "DIFFERENCES FOUND",
                 secondsSince(start));
     return differing == 0 ? 0 : 1;

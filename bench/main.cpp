@@ -18,6 +18,10 @@ namespace
 {
 
 constexpr double loopTarget = 1.10;
+// A learner's version interpreted against native code, and one position of a long run.
+constexpr double interpreterTarget = 5.0;
+constexpr double positionTargetMs = 50;
+constexpr double memoryTargetMiB = 64;
 // Start-up against the same form in a plain window: the goal is 1.00, this the bar.
 constexpr double startupTarget = 1.03;
 
@@ -36,7 +40,19 @@ public:
                 name += "/" + run.run_name.args;
             seconds_[name][run.aggregate_name] =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto &[counter, value] : run.counters)
+                counters_[name + ":" + counter][run.aggregate_name] = value;
         }
+    }
+
+    // A user counter's aggregate; NaN when that benchmark was filtered out.
+    double counter(const std::string &name, const std::string &counter,
+                   const std::string &aggregate) const
+    {
+        const auto byName = counters_.find(name + ":" + counter);
+        if (byName == counters_.end() || !byName->second.count(aggregate))
+            return std::nan("");
+        return byName->second.at(aggregate);
     }
 
     // NaN when that benchmark was filtered out.
@@ -50,6 +66,7 @@ public:
 
 private:
     std::map<std::string, std::map<std::string, double>> seconds_;
+    std::map<std::string, std::map<std::string, double>> counters_;
 };
 
 const char *verdict(double ratio, double target)
@@ -142,6 +159,42 @@ void printWorksheets(const Collector &results)
     }
 }
 
+void printMachine(const Collector &results)
+{
+    std::printf("\nA learner's version on the machine (CPU time, best of the repetitions)\n");
+    const double interpreted = results.seconds("powerInterpreted/100000000", "min");
+    const double native = results.seconds("powerNative/100000000", "min");
+    std::printf("  page 4's listing, basis 3, expon 10^8: interpreted %.1f ms, native %.1f ms, "
+                "ratio %.2f %s (target <= %.1f)\n",
+                interpreted * 1e3, native * 1e3, interpreted / native,
+                verdict(interpreted / native, interpreterTarget), interpreterTarget);
+    const double shown = results.seconds("shownLoop/interpreted/50000", "min");
+    const double closed = results.seconds("shownLoop/closedForm/50000", "min");
+    const double shownNative = results.seconds("shownLoop/native/50000", "min");
+    std::printf("  page 3's shown loop, A = 50000 (250003 instructions, 50000 stores into x): "
+                "interpreted %.3f ms, worked out at once %.3f ms; the same loop as native x86 "
+                "instructions %.3f ms, ratio interpreted to native %.1f\n",
+                shown * 1e3, closed * 1e3, shownNative * 1e3, shown / shownNative);
+    std::printf("  One position of a run near the step limit (Step, Back, To end; targets < %.0f "
+                "ms, < %.0f MiB kept)\n",
+                positionTargetMs, memoryTargetMiB);
+    const struct {
+        const char *label;
+        const char *name;
+    } positions[] = {{"x swept 4000 times, random positions", "position/sweepsRandom"},
+                     {"x swept 4000 times, the end", "position/sweepsEnd"},
+                     {"page 4's listing, random positions", "position/powerRandom"}};
+    for (const auto &p : positions) {
+        const double slowest = results.counter(p.name, "slowest_ms", "max");
+        const double kept = results.counter(p.name, "MiB", "max");
+        std::printf("    %-40s %.0f steps: mean %7.2f ms, slowest %7.2f ms %-4s kept %6.1f MiB "
+                    "%s\n",
+                    p.label, results.counter(p.name, "steps", "max"),
+                    results.seconds(p.name, "median") * 1e3, slowest,
+                    verdict(slowest, positionTargetMs), kept, verdict(kept, memoryTargetMiB));
+    }
+}
+
 void printStartup(int runs)
 {
 #if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_SAMEFORM) &&                         \
@@ -205,6 +258,7 @@ int main(int argc, char *argv[])
     printClicks(results);
     printStepping(results);
     printWorksheets(results);
+    printMachine(results);
     if (startupRuns > 0)
         printStartup(startupRuns);
     return 0;

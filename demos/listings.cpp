@@ -1,64 +1,17 @@
-// The listings' tables.
+// The listings' tables: the high-level ones written out, the register-level ones assembled from
+// their text when first asked for.
 #include "listings.h"
 
 #include <array>
+#include <stdexcept>
+#include <vector>
+
+#include "assembler.h"
 
 namespace demos::listings
 {
 namespace
 {
-
-using K = Operand::Kind;
-
-constexpr Operand reg(Reg r)
-{
-    Operand o;
-    o.kind = K::Register;
-    o.reg = r;
-    return o;
-}
-
-constexpr Operand var(Var v)
-{
-    Operand o;
-    o.kind = K::Variable;
-    o.var = v;
-    return o;
-}
-
-constexpr Operand imm(std::uint32_t value)
-{
-    Operand o;
-    o.kind = K::Immediate;
-    o.immediate = value;
-    return o;
-}
-
-constexpr Operand label(std::string_view name)
-{
-    Operand o;
-    o.kind = K::Label;
-    o.label = name;
-    return o;
-}
-
-constexpr Operand of(K kind)
-{
-    Operand o;
-    o.kind = kind;
-    return o;
-}
-
-constexpr Line ins(std::string_view text, Op op, Operand target, Operand source = {},
-                   int highLevelLine = -1)
-{
-    Line line;
-    line.text = text;
-    line.kind = LineKind::Instruction;
-    line.instruction = {op, target, source};
-    line.highLevelLine = highLevelLine;
-    return line;
-}
 
 constexpr Line statement(std::string_view text, Statement what)
 {
@@ -69,24 +22,27 @@ constexpr Line statement(std::string_view text, Statement what)
     return line;
 }
 
-constexpr Line labelLine(std::string_view text, std::string_view name)
+constexpr Line blank(std::string_view text)
 {
     Line line;
     line.text = text;
-    line.kind = LineKind::Label;
-    line.label = name;
     return line;
 }
 
-constexpr Line plain(std::string_view text, LineKind kind)
-{
-    Line line;
-    line.text = text;
-    line.kind = kind;
-    return line;
-}
+// A register-level line as the page shows it, and the high-level line it carries out.
+struct Shown {
+    std::string_view text;
+    int highLevelLine = -1;
+};
 
-constexpr Operand none{};
+// Pages 1 and 2.
+constexpr std::array<Variable, 7> words = {{{"A", Var::A, 16},
+                                            {"B", Var::B, 16},
+                                            {"x1", Var::x1, 16},
+                                            {"x2", Var::x2, 16},
+                                            {"x3", Var::x3, 16},
+                                            {"x4", Var::x4, 16},
+                                            {"x5", Var::x5, 16}}};
 
 // Page 1.
 constexpr std::array arithmeticHigh = {
@@ -96,95 +52,165 @@ constexpr std::array arithmeticHigh = {
     statement("  x4 := A  div  B;", Statement::Quotient),
     statement("  x5 := A mod B;", Statement::Remainder),
 };
-constexpr std::array arithmeticRegisters = {
-    plain("asm", LineKind::Asm),
-    ins("    mov ax, A", Op::Mov, reg(Reg::AX), var(Var::A), 0),
-    ins("    mov cx, B", Op::Mov, reg(Reg::CX), var(Var::B), 0),
-    ins("    add ax, cx", Op::Add, reg(Reg::AX), reg(Reg::CX), 0),
-    ins("    mov x1, ax", Op::Mov, var(Var::x1), reg(Reg::AX), 0),
-    ins("    mov ax, A", Op::Mov, reg(Reg::AX), var(Var::A), 1),
-    ins("    sub ax, cx", Op::Sub, reg(Reg::AX), reg(Reg::CX), 1),
-    ins("    mov x2, ax", Op::Mov, var(Var::x2), reg(Reg::AX), 1),
-    ins("    mov ax, A", Op::Mov, reg(Reg::AX), var(Var::A), 2),
-    ins("    mul cx", Op::Mul, none, reg(Reg::CX), 2),
-    ins("    mov x3, ax", Op::Mov, var(Var::x3), reg(Reg::AX), 2),
-    ins("    mov ax, A", Op::Mov, reg(Reg::AX), var(Var::A), 3),
-    ins("    div cx", Op::Div, none, reg(Reg::CX), 3),
-    ins("    mov x4, ax", Op::Mov, var(Var::x4), reg(Reg::AX), 3),
-    ins("    mov x5, dx", Op::Mov, var(Var::x5), reg(Reg::DX), 4),
-    plain("end;  ", LineKind::End),
-};
+constexpr std::array<Shown, 16> arithmeticRegisters = {{
+    {"asm"},
+    {"    mov ax, A", 0},
+    {"    mov cx, B", 0},
+    {"    add ax, cx", 0},
+    {"    mov x1, ax", 0},
+    {"    mov ax, A", 1},
+    {"    sub ax, cx", 1},
+    {"    mov x2, ax", 1},
+    {"    mov ax, A", 2},
+    {"    mul cx", 2},
+    {"    mov x3, ax", 2},
+    {"    mov ax, A", 3},
+    {"    div cx", 3},
+    {"    mov x4, ax", 3},
+    {"    mov x5, dx", 4},
+    {"end;  "},
+}};
 
 // Page 2.
 constexpr std::array comparisonHigh = {
     statement("   if A > B then x1:=1 ", Statement::IfGreater),
     statement("           else x1:=2;", Statement::Else),
 };
-constexpr std::array comparisonRegisters = {
-    plain("asm", LineKind::Asm),
-    ins("   mov ax, A", Op::Mov, reg(Reg::AX), var(Var::A), 0),
-    ins("   cmp ax, B", Op::Cmp, reg(Reg::AX), var(Var::B), 0),
-    ins("   jg @1", Op::Jg, label("@1"), none, 0),
-    ins("   mov ax, 2", Op::Mov, reg(Reg::AX), imm(2), 1),
-    ins("   mov x1, ax", Op::Mov, var(Var::x1), reg(Reg::AX), 1),
-    ins("   jmp @2", Op::Jmp, label("@2")),
-    labelLine("   @1:", "@1"),
-    ins("   mov ax, 1", Op::Mov, reg(Reg::AX), imm(1), 0),
-    ins("   mov x1, ax", Op::Mov, var(Var::x1), reg(Reg::AX), 0),
-    labelLine("   @2:", "@2"),
-    plain("end;", LineKind::End),
-};
+constexpr std::array<Shown, 12> comparisonRegisters = {{
+    {"asm"},
+    {"   mov ax, A", 0},
+    {"   cmp ax, B", 0},
+    {"   jg @1", 0},
+    {"   mov ax, 2", 1},
+    {"   mov x1, ax", 1},
+    {"   jmp @2"},
+    {"   @1:"},
+    {"   mov ax, 1", 0},
+    {"   mov x1, ax", 0},
+    {"   @2:"},
+    {"end;"},
+}};
 
 // Page 3.
+constexpr std::array<Variable, 1> doubleLoopVariables = {{{"A", Var::A, 32}}};
 constexpr std::array doubleLoopHigh = {
     statement("     for k:= 1 to A do", Statement::ForK),
     statement("         for i:= 1 to A do ", Statement::ForI),
     statement("x[i]:= i;", Statement::StoreElement),
-    plain("", LineKind::Blank),
+    blank(""),
 };
-constexpr std::array doubleLoopRegisters = {
-    plain("asm", LineKind::Asm),
-    ins("   mov edi, offset x", Op::Mov, reg(Reg::EDI), of(K::OffsetOfX)),
-    ins("   mov ebx, 0", Op::Mov, reg(Reg::EBX), imm(0)),
-    ins("   mov ecx, 0", Op::Mov, reg(Reg::ECX), imm(0), 1),
-    labelLine("   @1:", "@1"),
-    ins("   mov [ebx + edi], cx", Op::Mov, of(K::ElementOfX), reg(Reg::CX), 2),
-    ins("   add ebx, 2", Op::Add, reg(Reg::EBX), imm(2)),
-    ins("   inc ecx", Op::Inc, reg(Reg::ECX), none, 1),
-    ins("   cmp ecx, A", Op::Cmp, reg(Reg::ECX), var(Var::A), 1),
-    ins("   jne @1", Op::Jne, label("@1"), none, 1),
-    plain("end;", LineKind::End),
-    plain(" ", LineKind::Blank),
-};
+constexpr std::array<Shown, 12> doubleLoopRegisters = {{
+    {"asm"},
+    {"   mov edi, offset x"},
+    {"   mov ebx, 0"},
+    {"   mov ecx, 0", 1},
+    {"   @1:"},
+    {"   mov [ebx + edi], cx", 2},
+    {"   add ebx, 2"},
+    {"   inc ecx", 1},
+    {"   cmp ecx, A", 1},
+    {"   jne @1", 1},
+    {"end;"},
+    {" "},
+}};
 
 // Page 4.
+constexpr std::array<Variable, 3> powerVariables = {
+    {{"basis", Var::basis, 32}, {"expon", Var::expon, 32}, {"erg", Var::erg, 32}}};
 constexpr std::array powerHigh = {
     statement("for i:= 1 to expon do", Statement::ForExpon),
     statement("      ergeb:= ergeb * basis", Statement::Multiply),
 };
-constexpr std::array powerRegisters = {
-    plain("asm", LineKind::Asm),
-    ins("   mov eax, 1", Op::Mov, reg(Reg::EAX), imm(1)),
-    ins("   mov ecx, expon", Op::Mov, reg(Reg::ECX), var(Var::expon), 0),
-    labelLine("   @a1:", "@a1"),
-    ins("   mul basis", Op::Mul, none, var(Var::basis), 1),
-    ins("   loop @a1", Op::Loop, label("@a1"), none, 0),
-    ins("   mov erg, eax", Op::Mov, var(Var::erg), reg(Reg::EAX)),
-    plain("end", LineKind::End),
+constexpr std::array<Shown, 8> powerRegisters = {{
+    {"asm"},
+    {"   mov eax, 1"},
+    {"   mov ecx, expon", 0},
+    {"   @a1:"},
+    {"   mul basis", 1},
+    {"   loop @a1", 0},
+    {"   mov erg, eax"},
+    {"end"},
+}};
+
+// A register-level listing as its table: the assembled text, with each line's high-level line.
+class Assembled
+{
+public:
+    Assembled(std::span<const Shown> shown, const Declarations &declarations)
+    {
+        std::string text;
+        for (const Shown &line : shown)
+            text += std::string(line.text) + (&line == &shown.back() ? "" : "\n");
+        auto result = assembler::assemble(text, declarations);
+        if (!result.assembled)
+            throw std::logic_error("a page's listing does not assemble: " +
+                                   result.errors.front().message);
+        assembled_ = std::move(*result.assembled);
+        const Listing listing = assembled_->listing();
+        lines_.assign(listing.begin(), listing.end());
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            lines_[i].highLevelLine = shown[i].highLevelLine;
+    }
+
+    Listing listing() const { return lines_; }
+
+private:
+    std::optional<assembler::Assembled> assembled_; // owns the text the lines view
+    std::vector<Line> lines_;
 };
 
-constexpr std::array<Page, pageCount> pages = {{
-    {arithmeticHigh, arithmeticRegisters},
-    {comparisonHigh, comparisonRegisters},
-    {doubleLoopHigh, doubleLoopRegisters},
-    {powerHigh, powerRegisters},
+struct Pages {
+    Assembled arithmetic{arithmeticRegisters, {words, false}};
+    Assembled comparison{comparisonRegisters, {words, false}};
+    Assembled doubleLoop{doubleLoopRegisters, {doubleLoopVariables, true}};
+    Assembled power{powerRegisters, {powerVariables, false}};
+    std::array<Page, pageCount> pages = {{
+        {arithmeticHigh, arithmetic.listing(), {words, false}},
+        {comparisonHigh, comparison.listing(), {words, false}},
+        {doubleLoopHigh, doubleLoop.listing(), {doubleLoopVariables, true}},
+        {powerHigh, power.listing(), {powerVariables, false}},
+    }};
+};
+
+constexpr std::array<std::string_view, opCount> mnemonics = {
+    "mov",  "add",   "sub",   "mul", "div", "cmp",  "inc",  "jg",    "jmp", "jne",
+    "loop", "movzx", "movsx", "adc", "sbb", "dec",  "neg",  "test",  "and", "or",
+    "xor",  "not",   "shl",   "shr", "sar", "imul", "idiv", "cwd",   "cdq", "je",
+    "jge",  "jl",    "jle",   "ja",  "jae", "jb",   "jbe",  "jecxz",
+};
+
+struct RegisterName {
+    std::string_view name;
+    int width;
+};
+
+constexpr std::array<RegisterName, regCount> registers = {{
+    {"ax", 16},  {"cx", 16}, {"dx", 16}, {"eax", 32}, {"ebx", 32}, {"ecx", 32}, {"edx", 32},
+    {"edi", 32}, {"bx", 16}, {"si", 16}, {"di", 16},  {"esi", 32}, {"al", 8},   {"cl", 8},
+    {"dl", 8},   {"bl", 8},  {"ah", 8},  {"ch", 8},   {"dh", 8},   {"bh", 8},
 }};
 
 } // namespace
 
+std::string_view mnemonic(Op op)
+{
+    return mnemonics[static_cast<std::size_t>(op)];
+}
+
+std::string_view name(Reg reg)
+{
+    return registers[static_cast<std::size_t>(reg)].name;
+}
+
+int widthOf(Reg reg)
+{
+    return registers[static_cast<std::size_t>(reg)].width;
+}
+
 const Page &page(int number)
 {
-    return pages.at(static_cast<std::size_t>(number - 1));
+    static const Pages pages;
+    return pages.pages.at(static_cast<std::size_t>(number - 1));
 }
 
 std::string text(Listing listing)

@@ -1,11 +1,14 @@
 // The eight listings the pages show, one table each: every line exactly as the page shows it
 // (every space kept) and what it means, the decoded instruction of a register-level line or the
-// statement of a high-level one. The window's stored texts are checked against these tables;
-// the machine, the stepping and the listing help read them.
+// statement of a high-level one. The register-level tables are assembled from their text
+// (assembler.h), so each listing is written once. The window's stored texts are checked against
+// these tables; the machine, the stepping and the listing help read them. A learner's own version
+// of a listing is a table of the same kind, made by the assembler.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,16 +16,106 @@
 namespace demos::listings
 {
 
-// What a register-level instruction does.
-enum class Op : std::uint8_t { Mov, Add, Sub, Mul, Div, Cmp, Inc, Jg, Jmp, Jne, Loop };
+// What a register-level instruction does. The pages' listings use the first eleven; the rest
+// are there for a learner's own version. jz and jnz are je and jne under another name.
+enum class Op : std::uint8_t {
+    Mov,
+    Add,
+    Sub,
+    Mul,
+    Div,
+    Cmp,
+    Inc,
+    Jg,
+    Jmp,
+    Jne,
+    Loop,
+    Movzx,
+    Movsx,
+    Adc,
+    Sbb,
+    Dec,
+    Neg,
+    Test,
+    And,
+    Or,
+    Xor,
+    Not,
+    Shl,
+    Shr,
+    Sar,
+    Imul,
+    Idiv,
+    Cwd,
+    Cdq,
+    Je,
+    Jge,
+    Jl,
+    Jle,
+    Ja,
+    Jae,
+    Jb,
+    Jbe,
+    Jecxz,
+};
+inline constexpr std::size_t opCount = static_cast<std::size_t>(Op::Jecxz) + 1;
 
-// The registers the listings name: AX, CX and DX are the low 16 bits of EAX, ECX and EDX.
-enum class Reg : std::uint8_t { AX, CX, DX, EAX, EBX, ECX, EDX, EDI };
+// The registers: AX, CX and DX are the low 16 bits of EAX, ECX and EDX (the pages' listings
+// use these eight); BX, SI and DI those of EBX, ESI and EDI; AL to BL the low bytes and AH to
+// BH the second bytes of EAX to EBX.
+enum class Reg : std::uint8_t {
+    AX,
+    CX,
+    DX,
+    EAX,
+    EBX,
+    ECX,
+    EDX,
+    EDI,
+    BX,
+    SI,
+    DI,
+    ESI,
+    AL,
+    CL,
+    DL,
+    BL,
+    AH,
+    CH,
+    DH,
+    BH,
+};
+inline constexpr std::size_t regCount = static_cast<std::size_t>(Reg::BH) + 1;
+
+// How the listings write them: "mov", "ax".
+std::string_view mnemonic(Op op);
+std::string_view name(Reg reg);
+// 8, 16 or 32 bits.
+int widthOf(Reg reg);
 
 // A variable of a page's program: its inputs and results. A, B and x1 to x5 are Words on pages
 // 1 and 2; page 3's A and page 4's basis, expon and erg are Integers.
 enum class Var : std::uint8_t { A, B, x1, x2, x3, x4, x5, basis, expon, erg };
 inline constexpr std::size_t varCount = 10;
+
+// A page's variable as its listings name it, with its width: 16 bits for a Word, 32 for an
+// Integer.
+struct Variable {
+    std::string_view name;
+    Var var;
+    int width;
+};
+
+// What a page's register-level listing may name: its variables and whether the array x of
+// 50001 Words is there (page 3).
+struct Declarations {
+    std::span<const Variable> variables;
+    bool hasX = false;
+};
+
+// The array x: 50001 Words, 100002 bytes.
+inline constexpr std::uint32_t elementsOfX = 50001;
+inline constexpr std::uint32_t bytesOfX = 2 * elementsOfX;
 
 // One operand of an instruction.
 struct Operand {
@@ -33,23 +126,37 @@ struct Operand {
         Immediate,  // `immediate`, a constant written in the instruction
         Label,      // `label`, a jump's destination such as "@1"
         OffsetOfX,  // "offset x": the address of the array x
-        ElementOfX, // "[ebx + edi]": the memory EBX bytes after the address in EDI, inside x
+        ElementOfX, // "[ebx + edi]": memory inside x, at base + index * scale + displacement
     };
     Kind kind = Kind::None;
     Reg reg = Reg::AX;
     Var var = Var::A;
-    std::uint32_t immediate = 0;
+    std::uint32_t immediate = 0; // a negative constant as its 32-bit two's complement
     std::string_view label;
+    // The operand's width in bits where the register does not say it: a variable's, or the
+    // memory's ("word ptr"); 0 when the other operand gives it.
+    int width = 0;
+    // ElementOfX: the 32-bit registers of the address. Page 3's "[ebx + edi]" is base EBX and
+    // index EDI; either may be left out.
+    std::optional<Reg> base = Reg::EBX;
+    std::optional<Reg> index = Reg::EDI;
+    std::uint8_t scale = 1;        // 1, 2, 4 or 8
+    std::int32_t displacement = 0; // bytes
+    bool plusX = false;            // written "x[...]": the address of x is added as well
+    bool operator==(const Operand &) const = default;
 };
 
-// A decoded instruction. Two-operand instructions (mov, add, sub, cmp) name their destination
-// `target` and their second operand `source`; mul and div take their one operand in `source`
-// (the other is AX or EAX, the result goes to DX:AX or EDX:EAX); inc changes `target`; jumps and
-// loop name their label in `target`.
+// A decoded instruction. Two-operand instructions (mov, add, sub, cmp, and the shifts with
+// their count) name their destination `target` and their second operand `source`; mul, div,
+// idiv and one-operand imul take their one operand in `source` (the other is AL, AX or EAX, the
+// result goes to AX, DX:AX or EDX:EAX); two-operand imul multiplies `target` by `source`; inc,
+// dec, neg and not change `target`; cwd and cdq have none; jumps and loop name their label in
+// `target`.
 struct Instruction {
     Op op = Op::Mov;
     Operand target;
     Operand source;
+    bool operator==(const Instruction &) const = default;
 };
 
 // What a high-level line says.
@@ -83,10 +190,11 @@ struct Line {
 
 using Listing = std::span<const Line>;
 
-// A page's two listings.
+// A page's two listings, and what its register-level listing may name.
 struct Page {
     Listing highLevel;
     Listing registerLevel;
+    Declarations declarations;
 };
 
 inline constexpr int pageCount = 4;

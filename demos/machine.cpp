@@ -1,282 +1,443 @@
-// One instruction at a time, and the loops' closed forms.
+// A run kept for stepping: checkpoints of the interpreted stretches (x's bytes as changes since
+// the one before, or whole now and then), and the loops worked out at once; every position is
+// found from the nearest checkpoint before it.
 #include "machine.h"
 
 #include <algorithm>
-#include <utility>
+
+#include "machine_code.h"
+#include "machine_loops.h"
 
 namespace demos::machine
 {
+
+using code::Core;
+
+class Timeline
+{
+public:
+    // A loop worked out at once, entered at `start`.
+    struct Segment {
+        std::uint64_t start = 0;
+        std::size_t loop = 0;
+        loops::Closed closed;
+    };
+    // x as a whole: its bytes, and one bit per byte for whether it is known.
+    struct Image {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> known;
+    };
+    struct Checkpoint {
+        std::uint64_t step = 0;
+        Core core;
+        std::vector<std::uint32_t> changes; // bytes of x changed since the checkpoint before
+        std::shared_ptr<const Image> image; // or x as a whole
+    };
+
+    listings::Listing listing;
+    std::shared_ptr<const void> keepAlive; // what holds the listing's lines
+    code::Code code;
+    std::vector<loops::Loop> loops;
+    std::vector<Segment> segments;
+    std::vector<Checkpoint> checkpoints;
+    std::uint64_t steps = 0;
+    std::uint64_t passes = 0;
+    std::uint64_t stepLimit = defaultStepLimit;
+    Ending ending = Ending::End;
+    Fault fault = Fault::None; // of the instruction after the last step
+    bool keepsX = false;       // x's contents are kept, for loads and for elementsAt
+
+    std::uint64_t stepsOf(const Segment &s) const { return s.closed.passes * loops[s.loop].body; }
+    const loops::Loop &loopAt(std::uint32_t head) const
+    {
+        return *std::find_if(loops.begin(), loops.end(),
+                             [head](const loops::Loop &l) { return l.head == head; });
+    }
+    Core coreAt(std::uint64_t step, code::Memory *memory) const;
+
+private:
+    void restore(std::size_t checkpoint, code::Memory &memory) const;
+};
+
 namespace
 {
 
-using listings::Instruction;
-using listings::LineKind;
-using listings::Listing;
-using listings::Op;
-using listings::Operand;
-using listings::Reg;
-using Kind = Operand::Kind;
+constexpr std::size_t maxSegments = 4096;
+constexpr std::uint64_t progressEvery = std::uint64_t{1} << 22;
 
-constexpr std::uint32_t maskOf(int width)
+// Checkpoints every 2^k units of work: at most about 256 of them up to the step limit.
+std::uint64_t intervalFor(std::uint64_t stepLimit)
 {
-    return width == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    std::uint64_t interval = std::uint64_t{1} << 12;
+    while (interval < stepLimit / 256)
+        interval <<= 1;
+    return interval;
 }
 
-struct Place {
-    Register r;
-    int width;
+std::shared_ptr<const Timeline::Image> imageOf(const code::Memory &memory)
+{
+    auto image = std::make_shared<Timeline::Image>();
+    image->bytes = memory.bytes();
+    image->known.assign((memory.known().size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < memory.known().size(); ++i)
+        if (memory.known()[i])
+            image->known[i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));
+    return image;
+}
+
+// Runs a listing once, keeping what is needed to show every position of it.
+class Recorder
+{
+public:
+    Recorder(Timeline &t, const RunOptions &options, Core start)
+        : t_(t), options_(options), core_(start), interval_(intervalFor(options.stepLimit))
+    {
+        if (t.keepsX)
+            memory_.emplace();
+    }
+
+    void record()
+    {
+        checkpoint();
+        while (core_.pc != t_.code.end() && core_.fault == Fault::None) {
+            if (options_.stop.stop_requested()) {
+                t_.ending = Ending::Cancelled;
+                break;
+            }
+            if (work_ >= options_.stepLimit) {
+                t_.ending = Ending::StepLimit;
+                break;
+            }
+            const bool atHead = t_.code.instrs[core_.pc].head;
+            if (atHead && t_.segments.size() < maxSegments && workOut())
+                continue;
+            const std::uint64_t chunk = atHead
+                                            ? 1
+                                            : std::min({interval_ - (work_ - checkpointWork_),
+                                                        options_.stepLimit - work_, progressEvery});
+            const std::uint64_t done =
+                code::run(core_, t_.code, memory(), chunk, t_.segments.size() < maxSegments);
+            advance(done, done);
+        }
+        if (core_.fault != Fault::None) {
+            t_.ending = Ending::Fault;
+            t_.fault = core_.fault;
+        }
+        t_.steps = step_;
+    }
+
+private:
+    code::Memory *memory() { return memory_ ? &*memory_ : nullptr; }
+
+    // The loop at the head just reached, worked out; false when it must be interpreted.
+    bool workOut()
+    {
+        const loops::Loop &loop = t_.loopAt(core_.pc);
+        const std::uint64_t passLimit = (options_.stepLimit - work_) / loop.body;
+        auto closed = loops::workOut(loop, t_.code, core_, passLimit);
+        if (!closed)
+            return false;
+        const std::uint64_t steps = closed->passes * loop.body;
+        core_ = loops::at(loop, *closed, t_.code, steps, memory());
+        if (t_.segments.empty())
+            t_.passes = closed->passes;
+        const std::uint64_t work = closed->endless
+                                       ? options_.stepLimit - work_
+                                       : 2 * loop.body + loops::storesMade(loop, *closed);
+        t_.segments.push_back(
+            {step_, static_cast<std::size_t>(&loop - t_.loops.data()), std::move(*closed)});
+        advance(steps, work);
+        return true;
+    }
+
+    void advance(std::uint64_t steps, std::uint64_t work)
+    {
+        step_ += steps;
+        work_ += work;
+        if (work_ - checkpointWork_ >= interval_)
+            checkpoint();
+        if (options_.progress && work_ >= nextProgress_) {
+            options_.progress(step_);
+            nextProgress_ = work_ + progressEvery;
+        }
+    }
+
+    void checkpoint()
+    {
+        Timeline::Checkpoint cp{step_, core_, {}, {}};
+        cp.core.fault = Fault::None;
+        if (memory_ && memory_->changes() != 0) {
+            const std::size_t imageBytes = listings::bytesOfX + listings::bytesOfX / 8;
+            if (changesSinceImage_ + 4 * memory_->changes() > imageBytes) {
+                memory_->takeChanges();
+                cp.image = imageOf(*memory_);
+                changesSinceImage_ = 0;
+            } else {
+                cp.changes = memory_->takeChanges();
+                changesSinceImage_ += 4 * cp.changes.size();
+            }
+        }
+        t_.checkpoints.push_back(std::move(cp));
+        checkpointWork_ = work_;
+    }
+
+    Timeline &t_;
+    const RunOptions &options_;
+    Core core_;
+    std::optional<code::Memory> memory_;
+    std::uint64_t interval_;
+    std::uint64_t step_ = 0, work_ = 0, checkpointWork_ = 0, nextProgress_ = progressEvery;
+    std::size_t changesSinceImage_ = 0;
 };
 
-Place placeOf(Reg reg)
+// Runs the instruction at core.pc on a copy: a fault there belongs to the state before it.
+void probe(Core &core, const code::Code &code)
 {
-    switch (reg) {
-    case Reg::AX:
-        return {Register::EAX, 16};
-    case Reg::CX:
-        return {Register::ECX, 16};
-    case Reg::DX:
-        return {Register::EDX, 16};
-    case Reg::EAX:
-        return {Register::EAX, 32};
-    case Reg::EBX:
-        return {Register::EBX, 32};
-    case Reg::ECX:
-        return {Register::ECX, 32};
-    case Reg::EDX:
-        return {Register::EDX, 32};
-    case Reg::EDI:
-        break;
-    }
-    return {Register::EDI, 32};
+    if (core.pc == code.end())
+        return;
+    Core next = core;
+    if (!code::step(next, code, nullptr))
+        core.fault = next.fault;
 }
 
-// The operand size: that of a register operand, else 32 bits (`mul basis`).
-int widthOf(const Instruction &instruction)
+std::string widthText(int width)
 {
-    for (const Operand *operand : {&instruction.target, &instruction.source}) {
-        if (operand->kind == Kind::Register)
-            return placeOf(operand->reg).width;
-    }
-    return 32;
+    return std::to_string(width) + " Bit";
 }
 
-void write(RegisterValue &r, int width, std::optional<std::uint32_t> value, bool inX = false)
+// Why the instruction at `core` is refused, in words.
+std::string faultText(const code::Code &code, Core core)
 {
-    const std::uint32_t mask = maskOf(width);
-    r.bits = (r.bits & ~mask) | (value.value_or(0) & mask);
-    r.known = value ? (r.known | mask) : (r.known & ~mask);
-    r.inX = inX;
-}
-
-void setFlags(State &state, std::optional<bool> cf, std::optional<bool> zf, std::optional<bool> sf,
-              std::optional<bool> of)
-{
-    state.flags = {cf, zf, sf, of};
-}
-
-void unknownFlags(State &state)
-{
-    state.flags = {};
-}
-
-// The first instruction line from `line` on, or the listing's size.
-std::size_t nextInstruction(Listing listing, std::size_t line)
-{
-    while (line < listing.size() && listing[line].kind != LineKind::Instruction) {
-        if (listing[line].kind == LineKind::End)
-            return listing.size();
-        ++line;
+    const code::Instr &in = code.instrs[core.pc];
+    switch (core.fault) {
+    case Fault::Divide: {
+        const code::Value divisor = code::read(core, in.source, code, nullptr);
+        if (divisor.known && divisor.bits == 0)
+            return "Divisionsfehler: Der Divisor ist 0, und durch 0 kann der Prozessor nicht "
+                   "teilen.";
+        return "Divisionsfehler: Der Quotient passt nicht in " + widthText(in.width) +
+               ", darum bricht der Prozessor ab.";
     }
-    return line;
-}
-
-std::optional<std::uint32_t> read(const State &state, const Operand &operand, int width)
-{
-    std::optional<std::uint32_t> value;
-    switch (operand.kind) {
-    case Kind::Register:
-        value = state.get(operand.reg);
-        break;
-    case Kind::Variable:
-        value = state.variable(operand.var);
-        break;
-    case Kind::Immediate:
-        value = operand.immediate;
-        break;
-    case Kind::OffsetOfX:
-        value = 0; // counted from x itself; see RegisterValue::inX
-        break;
-    case Kind::ElementOfX:
-    case Kind::Label:
-    case Kind::None:
+    case Fault::OutsideX: {
+        const code::Ref &memory = in.target.kind == code::Ref::Kind::Memory ? in.target : in.source;
+        const code::Address address = code::addressOf(core, memory, code);
+        if (!address.inX)
+            return "Die Adresse zeigt nicht in x: Genau ein Register darin (oder x[…]) muss "
+                   "eine Adresse in x halten, etwa aus „mov edi, offset x“.";
+        return "Die Adresse x + " + std::to_string(address.offset) +
+               " liegt außerhalb von x: x hat die Bytes 0 bis " +
+               std::to_string(listings::bytesOfX - 1) + " (50001 Words).";
+    }
+    case Fault::NoX:
+        return "Auf dieser Seite gibt es kein Feld x, also keinen Speicher, auf den [...] "
+               "zeigen könnte.";
+    case Fault::Unknown:
+        if (in.op == listings::Op::Loop || in.op == listings::Op::Jecxz)
+            return "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt.";
+        if (in.target.kind == code::Ref::Kind::Memory || in.source.kind == code::Ref::Kind::Memory)
+            return "Die Adresse enthält ein Register, das noch unbekannt ist.";
+        return "Der Sprung hängt von einem Flag ab, das noch unbekannt ist: Kein Befehl davor "
+               "hat es gesetzt.";
+    case Fault::None:
         break;
     }
-    if (value)
-        *value &= maskOf(width);
-    return value;
-}
-
-// Whether `div` at the state's line would stop the processor: a divisor of 0, or a quotient
-// too wide for AX or EAX.
-bool refusesDivide(Listing listing, const State &state)
-{
-    if (state.line >= listing.size())
-        return false;
-    const Instruction &instruction = listing[state.line].instruction;
-    if (instruction.op != Op::Div)
-        return false;
-    const int width = widthOf(instruction);
-    const auto divisor = read(state, instruction.source, width);
-    const auto low = state[Register::EAX].value(width);
-    const auto high = state[Register::EDX].value(width);
-    if (!divisor || !low || !high)
-        return false; // unknown operands do not occur in the listings
-    const std::uint64_t dividend = std::uint64_t{*high} << width | *low;
-    return *divisor == 0 || dividend / *divisor > maskOf(width);
-}
-
-void writeTarget(State &state, const Operand &target, std::optional<std::uint32_t> value, bool inX)
-{
-    switch (target.kind) {
-    case Kind::Register: {
-        const Place place = placeOf(target.reg);
-        write(state[place.r], place.width, value, inX);
-        break;
-    }
-    case Kind::Variable:
-        state.variables[static_cast<std::size_t>(target.var)] = value;
-        break;
-    case Kind::ElementOfX: {
-        const RegisterValue &edi = state[Register::EDI];
-        const auto ebx = state[Register::EBX].value();
-        if (edi.inX && edi.value() && ebx && value) {
-            const std::uint32_t byte = *edi.value() + *ebx;
-            state.store = Store{byte / 2, static_cast<std::uint16_t>(*value)};
-        } else {
-            state.store.reset();
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// Runs one arithmetic instruction; returns whether a jump is taken.
-bool execute(State &state, const Instruction &instruction)
-{
-    const int width = widthOf(instruction);
-    const std::uint32_t mask = maskOf(width);
-    const std::uint32_t sign = width == 16 ? 0x8000u : 0x80000000u;
-    const auto target = read(state, instruction.target, width);
-    const auto source = read(state, instruction.source, width);
-    const auto zero = [&](std::uint32_t r) { return r == 0; };
-    const auto negative = [&](std::uint32_t r) { return (r & sign) != 0; };
-
-    switch (instruction.op) {
-    case Op::Mov:
-        writeTarget(state, instruction.target, source,
-                    instruction.source.kind == Kind::OffsetOfX ||
-                        (instruction.source.kind == Kind::Register &&
-                         state[placeOf(instruction.source.reg).r].inX));
-        return false;
-    case Op::Add:
-    case Op::Sub:
-    case Op::Cmp: {
-        if (!target || !source) {
-            unknownFlags(state);
-            if (instruction.op != Op::Cmp)
-                writeTarget(state, instruction.target, std::nullopt, false);
-            return false;
-        }
-        const std::uint32_t a = *target, b = *source;
-        std::uint32_t r = 0;
-        if (instruction.op == Op::Add) {
-            r = (a + b) & mask;
-            setFlags(state, std::uint64_t{a} + b > mask, zero(r), negative(r),
-                     negative((a ^ r) & (b ^ r)));
-        } else {
-            r = (a - b) & mask;
-            setFlags(state, a < b, zero(r), negative(r), negative((a ^ b) & (a ^ r)));
-        }
-        if (instruction.op != Op::Cmp)
-            writeTarget(state, instruction.target, r, false);
-        return false;
-    }
-    case Op::Inc: {
-        const auto cf = state.flag(Flag::CF); // inc leaves CF alone
-        if (!target) {
-            setFlags(state, cf, std::nullopt, std::nullopt, std::nullopt);
-            writeTarget(state, instruction.target, std::nullopt, false);
-            return false;
-        }
-        const std::uint32_t r = (*target + 1) & mask;
-        setFlags(state, cf, zero(r), negative(r), r == sign);
-        writeTarget(state, instruction.target, r, false);
-        return false;
-    }
-    case Op::Mul: {
-        // DX:AX := AX * operand, or EDX:EAX := EAX * operand. CF and OF tell whether the upper
-        // half is in use; SF and ZF are undefined.
-        RegisterValue &low = state[Register::EAX];
-        RegisterValue &high = state[Register::EDX];
-        const auto factor = low.value(width);
-        if (!factor || !source) {
-            write(low, width, std::nullopt);
-            write(high, width, std::nullopt);
-            unknownFlags(state);
-            return false;
-        }
-        const std::uint64_t product = std::uint64_t{*factor} * *source;
-        const auto upper = static_cast<std::uint32_t>(product >> width) & mask;
-        write(low, width, static_cast<std::uint32_t>(product) & mask);
-        write(high, width, upper);
-        setFlags(state, upper != 0, std::nullopt, std::nullopt, upper != 0);
-        return false;
-    }
-    case Op::Div: {
-        // AX := DX:AX div operand, DX := the remainder (or the 32-bit registers); every flag
-        // is undefined afterwards. refusesDivide() has ruled out a fault.
-        RegisterValue &low = state[Register::EAX];
-        RegisterValue &high = state[Register::EDX];
-        const auto l = low.value(width), h = high.value(width);
-        unknownFlags(state);
-        if (!l || !h || !source || *source == 0) {
-            write(low, width, std::nullopt);
-            write(high, width, std::nullopt);
-            return false;
-        }
-        const std::uint64_t dividend = std::uint64_t{*h} << width | *l;
-        write(low, width, static_cast<std::uint32_t>(dividend / *source));
-        write(high, width, static_cast<std::uint32_t>(dividend % *source));
-        return false;
-    }
-    case Op::Jg: {
-        const auto zf = state.flag(Flag::ZF), sf = state.flag(Flag::SF), of = state.flag(Flag::OF);
-        return zf && sf && of && !*zf && *sf == *of;
-    }
-    case Op::Jne: {
-        const auto zf = state.flag(Flag::ZF);
-        return zf && !*zf;
-    }
-    case Op::Jmp:
-        return true;
-    case Op::Loop: {
-        // ECX := ECX - 1, then back while ECX is not 0; no flag changes.
-        RegisterValue &ecx = state[Register::ECX];
-        const auto count = ecx.value();
-        write(ecx, 32, count ? std::optional<std::uint32_t>(*count - 1) : std::nullopt);
-        return count && *count - 1 != 0;
-    }
-    }
-    return false;
+    return {};
 }
 
 } // namespace
 
+void Timeline::restore(std::size_t checkpoint, code::Memory &memory) const
+{
+    std::size_t from = checkpoint;
+    while (from > 0 && !checkpoints[from].image)
+        --from;
+    if (const auto &image = checkpoints[from].image) {
+        std::vector<std::uint8_t> known(image->bytes.size());
+        for (std::size_t i = 0; i < known.size(); ++i)
+            known[i] = (image->known[i / 8] >> (i % 8)) & 1;
+        memory.assign(image->bytes, known);
+    }
+    for (std::size_t i = from + 1; i <= checkpoint; ++i)
+        for (const std::uint32_t packed : checkpoints[i].changes)
+            memory.unpack(packed);
+}
+
+Core Timeline::coreAt(std::uint64_t step, code::Memory *memory) const
+{
+    auto segment = std::upper_bound(segments.begin(), segments.end(), step,
+                                    [](std::uint64_t k, const Segment &s) { return k < s.start; });
+    if (!memory && segment != segments.begin()) {
+        const Segment &s = *(segment - 1);
+        if (step <= s.start + stepsOf(s))
+            return loops::at(loops[s.loop], s.closed, code, step - s.start, nullptr);
+    }
+    const auto cp =
+        std::upper_bound(checkpoints.begin(), checkpoints.end(), step,
+                         [](std::uint64_t k, const Checkpoint &c) { return k < c.step; }) -
+        1;
+    if (memory)
+        restore(static_cast<std::size_t>(cp - checkpoints.begin()), *memory);
+    Core core = cp->core;
+    std::uint64_t at = cp->step;
+    segment = std::lower_bound(segments.begin(), segments.end(), at,
+                               [](const Segment &s, std::uint64_t k) { return s.start < k; });
+    while (at < step) {
+        if (segment != segments.end() && segment->start == at) {
+            const std::uint64_t length = stepsOf(*segment);
+            const loops::Loop &loop = loops[segment->loop];
+            if (step < at + length)
+                return loops::at(loop, segment->closed, code, step - at, memory);
+            core = loops::at(loop, segment->closed, code, length, memory);
+            at += length;
+            ++segment;
+            continue;
+        }
+        const std::uint64_t until =
+            segment != segments.end() ? std::min(step, segment->start) : step;
+        const std::uint64_t done = code::run(core, code, memory, until - at, false);
+        if (done < until - at)
+            break;
+        at += done;
+    }
+    return core;
+}
+
+Program Program::run(Setup setup, const RunOptions &options)
+{
+    auto t = std::make_shared<Timeline>();
+    t->listing = setup.listing;
+    t->keepAlive = std::move(setup.keepAlive);
+    t->code = code::decode(setup.listing, setup.hasX, setup.storesOnlyShown);
+    t->keepsX = setup.hasX && !setup.storesOnlyShown;
+    t->stepLimit = options.stepLimit;
+    if (options.closedForms)
+        t->loops = loops::find(t->code);
+    Core start;
+    for (const auto &[var, value] : setup.inputs) {
+        start.vars[static_cast<std::size_t>(var)] = value;
+        start.varsKnown |= static_cast<std::uint16_t>(1u << static_cast<unsigned>(var));
+    }
+    start.pc = t->code.first;
+    Recorder(*t, options, start).record();
+    return Program(std::move(t));
+}
+
+Program Program::arithmetic(Word A, Word B)
+{
+    using listings::Var;
+    return run({listings::page(1).registerLevel, {{Var::A, A}, {Var::B, B}}});
+}
+
+Program Program::comparison(Word A, Word B)
+{
+    using listings::Var;
+    return run({listings::page(2).registerLevel, {{Var::A, A}, {Var::B, B}}});
+}
+
+Program Program::doubleLoop(Integer A)
+{
+    return run({listings::page(3).registerLevel,
+                {{listings::Var::A, static_cast<std::uint32_t>(A)}},
+                true,
+                true});
+}
+
+Program Program::power(Integer basis, Integer expon)
+{
+    using listings::Var;
+    return run({listings::page(4).registerLevel,
+                {{Var::basis, static_cast<std::uint32_t>(basis)},
+                 {Var::expon, static_cast<std::uint32_t>(expon)}}});
+}
+
+int Program::page() const
+{
+    for (int number = 1; number <= listings::pageCount; ++number)
+        if (listings::page(number).registerLevel.data() == timeline_->listing.data())
+            return number;
+    return 0;
+}
+
+listings::Listing Program::listing() const
+{
+    return timeline_->listing;
+}
+
+std::uint64_t Program::steps() const
+{
+    return timeline_->steps;
+}
+
+std::uint64_t Program::passes() const
+{
+    return timeline_->passes;
+}
+
+State Program::at(std::uint64_t step) const
+{
+    const Timeline &t = *timeline_;
+    step = std::min(step, t.steps);
+    std::optional<code::Memory> memory;
+    if (t.keepsX && t.code.loads)
+        memory.emplace();
+    Core core = t.coreAt(step, memory ? &*memory : nullptr);
+    core.fault = step == t.steps ? t.fault : Fault::None;
+    return code::toState(core, t.code);
+}
+
+Ending Program::ending() const
+{
+    return timeline_->ending;
+}
+
+std::string Program::endingText() const
+{
+    const Timeline &t = *timeline_;
+    switch (t.ending) {
+    case Ending::Fault: {
+        Core core = t.coreAt(t.steps, nullptr);
+        core.fault = t.fault;
+        return faultText(t.code, core);
+    }
+    case Ending::StepLimit:
+        return "Endlosschleife? Nach " + std::to_string(t.steps) + " Schritten abgebrochen.";
+    case Ending::Cancelled:
+        return "Abgebrochen nach " + std::to_string(t.steps) + " Schritten.";
+    case Ending::End:
+        break;
+    }
+    return {};
+}
+
+std::vector<Word> Program::elementsAt(std::uint64_t step) const
+{
+    const Timeline &t = *timeline_;
+    if (!t.keepsX)
+        return {};
+    code::Memory memory;
+    t.coreAt(std::min(step, t.steps), &memory);
+    return memory.elements();
+}
+
+std::size_t Program::footprint() const
+{
+    const Timeline &t = *timeline_;
+    std::size_t bytes = sizeof(Timeline) + t.code.instrs.size() * sizeof(code::Instr) +
+                        t.code.atLine.size() * sizeof(std::uint32_t);
+    for (const auto &s : t.segments)
+        bytes +=
+            sizeof(s) + (s.closed.first.size() + s.closed.next.size()) * sizeof(loops::StoreSample);
+    for (const auto &cp : t.checkpoints) {
+        bytes += sizeof(cp) + cp.changes.size() * sizeof(std::uint32_t);
+        if (cp.image)
+            bytes += cp.image->bytes.size() + cp.image->known.size();
+    }
+    return bytes;
+}
+
 std::optional<std::uint32_t> RegisterValue::value(int width) const
 {
-    const std::uint32_t mask = maskOf(width);
+    const std::uint32_t mask = alu::maskOf(width);
     if ((known & mask) != mask)
         return std::nullopt;
     return bits & mask;
@@ -284,30 +445,41 @@ std::optional<std::uint32_t> RegisterValue::value(int width) const
 
 std::optional<std::uint32_t> State::get(listings::Reg reg) const
 {
-    const Place place = placeOf(reg);
-    return (*this)[place.r].value(place.width);
+    const code::Place place = code::placeOf(reg);
+    const RegisterValue &r = registers[place.reg];
+    const std::uint32_t mask = alu::maskOf(listings::widthOf(reg)) << place.shift;
+    if ((r.known & mask) != mask)
+        return std::nullopt;
+    return (r.bits & mask) >> place.shift;
 }
 
-State start(Listing listing, std::initializer_list<std::pair<listings::Var, std::uint32_t>> inputs)
+State start(listings::Listing listing,
+            std::initializer_list<std::pair<listings::Var, std::uint32_t>> inputs)
 {
-    State state;
-    for (const auto &[var, value] : inputs)
-        state.variables[static_cast<std::size_t>(var)] = value;
-    state.line = nextInstruction(listing, 0);
-    state.divideError = refusesDivide(listing, state);
-    return state;
+    const code::Code code = code::decode(listing, true, true);
+    Core core;
+    for (const auto &[var, value] : inputs) {
+        core.vars[static_cast<std::size_t>(var)] = value;
+        core.varsKnown |= static_cast<std::uint16_t>(1u << static_cast<unsigned>(var));
+    }
+    core.pc = code.first;
+    probe(core, code);
+    return code::toState(core, code);
 }
 
-void step(Listing listing, State &state)
+void step(listings::Listing listing, State &state)
 {
-    if (state.line >= listing.size() || state.divideError)
+    if (state.line >= listing.size() || state.fault != Fault::None)
         return;
-    const Instruction &instruction = listing[state.line].instruction;
-    const bool jumps = execute(state, instruction);
-    const std::size_t next =
-        jumps ? listings::lineAfterLabel(listing, instruction.target.label) : state.line + 1;
-    state.line = nextInstruction(listing, next);
-    state.divideError = refusesDivide(listing, state);
+    const code::Code code = code::decode(listing, true, true);
+    Core core = code::toCore(state, code);
+    if (!code::step(core, code, nullptr)) {
+        state.fault = core.fault;
+        state.divideError = core.fault == Fault::Divide;
+        return;
+    }
+    probe(core, code);
+    state = code::toState(core, code);
 }
 
 std::uint32_t wrappedPower(std::uint32_t basis, std::uint64_t count)
@@ -319,121 +491,6 @@ std::uint32_t wrappedPower(std::uint32_t basis, std::uint64_t count)
         basis *= basis;
     }
     return result;
-}
-
-namespace
-{
-
-using listings::Var;
-
-// The loops of pages 3 and 4: the instructions before the loop, in it, and after it.
-struct LoopShape {
-    std::uint64_t before, body, after;
-};
-
-constexpr LoopShape doubleLoopShape{3, 5, 0};
-constexpr LoopShape powerShape{2, 2, 1};
-
-LoopShape shapeOf(int page)
-{
-    return page == 3 ? doubleLoopShape : powerShape;
-}
-
-// How often a counter that is tested only after each step meets `end`: 2^32 times for 0.
-std::uint64_t passesUntil(std::uint32_t end)
-{
-    return end == 0 ? std::uint64_t{1} << 32 : end;
-}
-
-std::uint64_t replaySteps(Listing listing, const State &start)
-{
-    State state = start;
-    std::uint64_t steps = 0;
-    while (state.line < listing.size() && !state.divideError) {
-        step(listing, state);
-        ++steps;
-    }
-    return steps;
-}
-
-} // namespace
-
-Program::Program(int page, State start, std::uint64_t passes)
-    : page_(page), start_(std::move(start)), passes_(passes)
-{
-    if (page_ <= 2) {
-        steps_ = replaySteps(listing(), start_);
-    } else {
-        const LoopShape shape = shapeOf(page_);
-        steps_ = shape.before + shape.body * passes_ + shape.after;
-    }
-}
-
-Program Program::arithmetic(Word A, Word B)
-{
-    return {1, start(listings::page(1).registerLevel, {{Var::A, A}, {Var::B, B}}), 0};
-}
-
-Program Program::comparison(Word A, Word B)
-{
-    return {2, start(listings::page(2).registerLevel, {{Var::A, A}, {Var::B, B}}), 0};
-}
-
-Program Program::doubleLoop(Integer A)
-{
-    const auto a = static_cast<std::uint32_t>(A);
-    return {3, start(listings::page(3).registerLevel, {{Var::A, a}}), passesUntil(a)};
-}
-
-Program Program::power(Integer basis, Integer expon)
-{
-    const auto e = static_cast<std::uint32_t>(expon);
-    return {4,
-            start(listings::page(4).registerLevel,
-                  {{Var::basis, static_cast<std::uint32_t>(basis)}, {Var::expon, e}}),
-            passesUntil(e)};
-}
-
-// The registers at the top of the loop after `pass` whole passes, worked out at once. The flags
-// and whatever else a pass overwrites before reading are left unknown: callers run at least one
-// whole pass from here, which sets them as the processor would.
-State Program::topOfPass(std::uint64_t pass) const
-{
-    State state = start_;
-    for (std::uint64_t i = 0; i < shapeOf(page_).before; ++i)
-        step(listing(), state);
-    unknownFlags(state);
-    const auto low32 = static_cast<std::uint32_t>(pass);
-    if (page_ == 3) {
-        write(state[Register::EBX], 32, 2 * low32);
-        write(state[Register::ECX], 32, low32);
-        state.store.reset();
-    } else {
-        const auto basis = *state.variable(Var::basis);
-        write(state[Register::EAX], 32, wrappedPower(basis, pass));
-        write(state[Register::ECX], 32, *state.variable(Var::expon) - low32);
-        write(state[Register::EDX], 32, std::nullopt);
-    }
-    return state;
-}
-
-State Program::at(std::uint64_t k) const
-{
-    k = std::min(k, steps_);
-    State state = start_;
-    std::uint64_t toRun = k;
-    if (page_ >= 3) {
-        const LoopShape shape = shapeOf(page_);
-        const std::uint64_t inLoop = k > shape.before ? k - shape.before : 0;
-        const std::uint64_t whole = inLoop / shape.body;
-        if (whole >= 1) {
-            state = topOfPass(whole - 1);
-            toRun = shape.body + inLoop % shape.body;
-        }
-    }
-    for (std::uint64_t i = 0; i < toRun; ++i)
-        step(listing(), state);
-    return state;
 }
 
 } // namespace demos::machine

@@ -1,13 +1,21 @@
-// The processor as the listings use it: five 32-bit registers, the flags CF, ZF, SF and OF, and
-// one instruction at a time over a listing table. What has not been written yet, or what an
-// instruction leaves undefined, is unknown. A Program is one page's listing on the numbers of
-// one click; it gives the state after any number of steps directly, without running the steps
-// before it, so that even 2^32 passes of a loop cost no more than one.
+// The processor as the listings use it: six 32-bit registers, the flags CF, ZF, SF and OF, the
+// array x where a page has it, and one instruction at a time over a listing table. What has not
+// been written yet, or what an instruction leaves undefined, is unknown, and so is whatever is
+// computed from unknown bits. A Program is one listing on one set of inputs, run to its end: it
+// gives the state after any number of steps. Loops whose passes it can work out at once (the
+// pages' loops among them) cost the same for 2^32 passes as for one; everything else is
+// interpreted up to a step limit, with checkpoints, so that every position is at hand quickly.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "conversion.h"
 #include "listings.h"
@@ -15,9 +23,9 @@
 namespace demos::machine
 {
 
-// The 32-bit registers; AX, CX and DX are the low halves of EAX, ECX and EDX.
-enum class Register : std::uint8_t { EAX, EBX, ECX, EDX, EDI };
-inline constexpr std::size_t registerCount = 5;
+// The 32-bit registers; AX, CX and DX are the low halves of EAX, ECX and EDX, and so on.
+enum class Register : std::uint8_t { EAX, EBX, ECX, EDX, EDI, ESI };
+inline constexpr std::size_t registerCount = 6;
 
 // A register's bits, each known or unknown.
 struct RegisterValue {
@@ -25,7 +33,7 @@ struct RegisterValue {
     std::uint32_t known = 0; // the mask of the bits that are known
     bool inX = false;        // an address inside x: `bits` counts bytes from x's first element
 
-    // The low `width` (16 or 32) bits, when all of them are known.
+    // The low `width` (8, 16 or 32) bits, when all of them are known.
     std::optional<std::uint32_t> value(int width = 32) const;
     bool operator==(const RegisterValue &) const = default;
 };
@@ -34,11 +42,25 @@ enum class Flag : std::uint8_t { CF, ZF, SF, OF };
 inline constexpr std::size_t flagCount = 4;
 using FlagValue = std::optional<bool>; // nothing: unknown
 
-// A store into the array x by page 3's `mov [ebx + edi], cx`.
+// The latest store into the array x, as page 3's `mov [ebx + edi], cx` makes it: the element
+// written (the byte address / 2) and the low 16 bits stored. A learner's store may be 8 or 32
+// bits wide, or start at an element's upper byte.
 struct Store {
-    std::uint32_t element; // the index of the element written
+    std::uint32_t element;
     std::uint16_t value;
+    std::uint8_t width = 16;
+    std::uint16_t high = 0; // bits 16 to 31 of a 32-bit store
+    bool upperByte = false; // it starts at the element's upper byte
     bool operator==(const Store &) const = default;
+};
+
+// Why the processor refuses the instruction at State::line.
+enum class Fault : std::uint8_t {
+    None,
+    Divide,   // div or idiv by 0, or a quotient too wide for its register
+    OutsideX, // a memory operand that is not inside x
+    NoX,      // a memory operand on a page without x
+    Unknown,  // a jump, a loop or an address that depends on unknown bits
 };
 
 // The machine between two instructions.
@@ -50,6 +72,7 @@ struct State {
     std::optional<Store> store; // the latest store into x
     std::size_t line = 0;       // the instruction line about to run; the listing's size at its end
     bool divideError = false;   // the instruction at `line` is a div the processor refuses
+    Fault fault = Fault::None;  // the instruction at `line` is refused, and why
 
     // A register as the listings name it: AX is the low 16 bits of EAX, and so on.
     std::optional<std::uint32_t> get(listings::Reg reg) const;
@@ -71,37 +94,84 @@ State start(listings::Listing listing,
             std::initializer_list<std::pair<listings::Var, std::uint32_t>> inputs);
 
 // Runs the instruction at state.line and moves on to the next instruction line (a taken jump to
-// the first one after its label). Does nothing at the end or at a divide error.
+// the first one after its label); then notes in `fault` whether the processor would refuse the
+// next. Does nothing at the end or at a fault; an instruction the processor refuses changes
+// nothing but `fault`. x is there, but its contents are not kept: a store is only shown in
+// State::store, and a load reads unknown bits.
 void step(listings::Listing listing, State &state);
 
-// One page's register-level listing on the numbers of one click.
+// What a run starts from: a listing, its inputs, and whether the page has the array x.
+struct Setup {
+    listings::Listing listing;
+    std::vector<std::pair<listings::Var, std::uint32_t>> inputs;
+    bool hasX = false;
+    // Stores are shown in State::store but not made, and none outside x is refused: page 3's
+    // listing as shown, which would write past x for some A. Loads read unknown bits.
+    bool storesOnlyShown = false;
+    // Kept as long as the program: what holds the listing's lines where the listing is not a
+    // page's own (assembler::Assembled::keepAlive()).
+    std::shared_ptr<const void> keepAlive{};
+};
+
+inline constexpr std::uint64_t defaultStepLimit = 1'000'000'000;
+
+struct RunOptions {
+    // How many instructions the machine interprets at most; a loop worked out at once counts
+    // as one pass and what it stores.
+    std::uint64_t stepLimit = defaultStepLimit;
+    bool closedForms = true; // off: every loop is interpreted, pass by pass
+    std::stop_token stop;    // a stop request ends the run as Ending::Cancelled
+    // Called now and then with the instructions run so far, on the thread that runs.
+    std::function<void(std::uint64_t steps)> progress;
+};
+
+// How a run ended.
+enum class Ending : std::uint8_t {
+    End,       // the listing's end
+    Fault,     // the processor refuses an instruction: see State::fault at the end
+    StepLimit, // "Endlosschleife?"
+    Cancelled,
+};
+
+class Timeline;
+
+// One listing on one set of inputs, run to its end.
 class Program
 {
 public:
+    // Runs the whole listing now; may take seconds for a long interpreted run (see RunOptions).
+    static Program run(Setup setup, const RunOptions &options = {});
+
+    // The pages' own listings on the numbers of one click.
     static Program arithmetic(Word A, Word B);
     static Program comparison(Word A, Word B);
     static Program doubleLoop(Integer A);
     static Program power(Integer basis, Integer expon);
 
-    int page() const { return page_; }
-    listings::Listing listing() const { return listings::page(page_).registerLevel; }
-    // How many instructions run until the end, or until a divide error stops the processor.
-    std::uint64_t steps() const { return steps_; }
-    // Passes through the loop of pages 3 and 4: the counter counts to the end value modulo 2^32,
-    // so an end value of 0 gives 2^32 passes. 0 on pages 1 and 2.
-    std::uint64_t passes() const { return passes_; }
+    // The page (1 to 4) whose register-level listing this is; 0 for any other listing.
+    int page() const;
+    listings::Listing listing() const;
+    // How many instructions run until the end, a fault, the step limit or a cancel.
+    std::uint64_t steps() const;
+    // Passes through the first loop the run works out at once: the pages' loops count to their
+    // end value modulo 2^32, so an end value of 0 gives 2^32 passes. 0 when there is none.
+    std::uint64_t passes() const;
     // The state after `step` instructions (at most steps()).
     State at(std::uint64_t step) const;
-    State end() const { return at(steps_); }
+    State end() const { return at(steps()); }
+
+    Ending ending() const;
+    // A German sentence for a fault or the step limit, without the line; empty otherwise.
+    std::string endingText() const;
+    // x's 50001 elements after `step` instructions; empty where the page has no x or where
+    // stores are only shown.
+    std::vector<Word> elementsAt(std::uint64_t step) const;
+    // The bytes the run keeps so that every position can be shown.
+    std::size_t footprint() const;
 
 private:
-    Program(int page, State start, std::uint64_t passes);
-    State topOfPass(std::uint64_t pass) const;
-
-    int page_;
-    State start_;
-    std::uint64_t passes_;
-    std::uint64_t steps_;
+    explicit Program(std::shared_ptr<const Timeline> timeline) : timeline_(std::move(timeline)) {}
+    std::shared_ptr<const Timeline> timeline_;
 };
 
 // basis^count modulo 2^32, by square-and-multiply.

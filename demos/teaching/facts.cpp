@@ -19,14 +19,6 @@ const char *abbreviation(Flag flag)
     return names[static_cast<int>(flag)];
 }
 
-// As the listings write it, in the order of listings::Op.
-const char *mnemonic(Op op)
-{
-    static const char *const names[] = {"mov", "add", "sub", "mul", "div", "cmp",
-                                        "inc", "jg",  "jmp", "jne", "loop"};
-    return names[static_cast<int>(op)];
-}
-
 // The upper half of a product, where mul puts it.
 std::string upperHalf(int bits)
 {
@@ -52,7 +44,7 @@ std::string flagRule(Flag flag, Op op, int bits)
 {
     const std::string name = abbreviation(flag);
     if (op == Op::Div || (op == Op::Mul && (flag == Flag::ZF || flag == Flag::SF)))
-        return name + " ist nach " + mnemonic(op) + " unbestimmt";
+        return name + " ist nach " + std::string(listings::mnemonic(op)) + " unbestimmt";
     if (op == Op::Mul)
         return name + " = 1, wenn " + upperHalf(bits) + " nicht 0 ist, sonst 0";
     switch (flag) {
@@ -77,7 +69,8 @@ std::string flagRule(Flag flag, Op op, int bits)
 
 std::string resultFlags(Op op, int bits)
 {
-    std::string text = "Die Flags setzt " + std::string(mnemonic(op)) + " nach dem Ergebnis: ";
+    std::string text =
+        "Die Flags setzt " + std::string(listings::mnemonic(op)) + " nach dem Ergebnis: ";
     for (const Flag flag : {Flag::CF, Flag::ZF, Flag::SF, Flag::OF})
         text += (flag == Flag::CF ? "" : "; ") + flagRule(flag, op, bits);
     return text + ".";

@@ -206,6 +206,8 @@ std::string instructionHelp(const listings::Instruction &in)
     case Op::Loop:
         return facts::loopRule(target) + " " + facts::loopFromZero() + " " +
                facts::loopUnsigned(-1);
+    default: // the instructions of a learner's own version
+        break;
     }
     return {};
 }

@@ -1,0 +1,118 @@
+// libFuzzer target for a learner's own version of a listing: any text goes through the
+// assembler with each page's variables. What does not assemble must say where and why; what
+// assembles must assemble again the same from its own lines, and runs on the machine with a
+// small step limit, once with its loops worked out at once and once interpreted pass by pass:
+// both runs must agree at every position looked at. Nothing of the text ever runs natively.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "assembler.h"
+#include "machine.h"
+
+namespace
+{
+
+namespace assembler = demos::assembler;
+namespace listings = demos::listings;
+namespace machine = demos::machine;
+
+constexpr std::uint64_t stepLimit = 5000;
+
+[[noreturn]] void fail(const char *what, int page, const std::string &text)
+{
+    std::fprintf(stderr, "%s, page %d, for the text:\n%s\n", what, page, text.c_str());
+    std::abort();
+}
+
+void check(bool holds, const char *what, int page, const std::string &text)
+{
+    if (!holds)
+        fail(what, page, text);
+}
+
+int lineCount(const std::string &text)
+{
+    int lines = 1;
+    for (const char c : text)
+        lines += c == '\n';
+    return lines;
+}
+
+// The page's inputs, from the text, so that the fuzzer can vary them too.
+std::vector<std::pair<listings::Var, std::uint32_t>> inputsFor(const listings::Page &page,
+                                                               const std::string &text)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    std::vector<std::pair<listings::Var, std::uint32_t>> inputs;
+    for (const listings::Variable &v : page.declarations.variables) {
+        hash = hash * 1103515245u + 12345u;
+        const std::uint32_t small = hash >> 28; // 0 to 15: the loops' edges
+        inputs.emplace_back(v.var, hash & 1 ? small : hash >> 16);
+    }
+    return inputs;
+}
+
+void runBothWays(int number, const listings::Page &page, const assembler::Assembled &code,
+                 const std::string &text)
+{
+    machine::Setup setup{code.listing(), inputsFor(page, text), page.declarations.hasX, false,
+                         code.keepAlive()};
+    machine::RunOptions options;
+    options.stepLimit = stepLimit;
+    const machine::Program closed = machine::Program::run(setup, options);
+    options.closedForms = false;
+    const machine::Program interpreted = machine::Program::run(setup, options);
+    if (interpreted.ending() == machine::Ending::StepLimit ||
+        closed.ending() == machine::Ending::StepLimit)
+        return; // the loops worked out at once count as less work than interpreted ones
+    check(closed.steps() == interpreted.steps(), "worked out and interpreted: other steps", number,
+          text);
+    check(closed.ending() == interpreted.ending(), "worked out and interpreted: other endings",
+          number, text);
+    const std::uint64_t steps = closed.steps();
+    for (const std::uint64_t k :
+         {std::uint64_t{0}, steps / 3, steps / 2, steps - (steps > 0), steps})
+        check(closed.at(k) == interpreted.at(k), "worked out and interpreted: other states", number,
+              text);
+    check(closed.elementsAt(steps) == interpreted.elementsAt(steps),
+          "worked out and interpreted: other contents of x", number, text);
+    check(closed.endingText().empty() == (closed.ending() == machine::Ending::End),
+          "a fault without words", number, text);
+}
+
+void checkPage(int number, const std::string &text)
+{
+    const listings::Page &page = listings::page(number);
+    const assembler::Result result = assembler::assemble(text, page.declarations);
+    if (!result.assembled) {
+        check(!result.errors.empty(), "neither assembled nor an error", number, text);
+        for (const assembler::Error &e : result.errors)
+            check(e.line >= 1 && e.line <= lineCount(text) && e.column >= 1 && !e.message.empty(),
+                  "an error without its place or words", number, text);
+        return;
+    }
+    check(result.errors.empty(), "assembled with errors", number, text);
+    const listings::Listing listing = result.assembled->listing();
+    check(static_cast<int>(listing.size()) == lineCount(text), "lines lost", number, text);
+    const assembler::Result again = assembler::assemble(listings::text(listing), page.declarations);
+    check(again.assembled.has_value(), "its own lines do not assemble", number, text);
+    const listings::Listing second = again.assembled->listing();
+    for (std::size_t i = 0; i < listing.size(); ++i)
+        check(listing[i].kind == second[i].kind && listing[i].instruction == second[i].instruction,
+              "its own lines assemble differently", number, text);
+    runBothWays(number, page, *result.assembled, text);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string text(reinterpret_cast<const char *>(data), size);
+    for (int page = 1; page <= listings::pageCount; ++page)
+        checkPage(page, text);
+    return 0;
+}

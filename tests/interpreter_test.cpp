@@ -1,0 +1,326 @@
+// Listings as a learner may write them, run on the machine: the faults that stop a run at their
+// line, the step limit and a cancel, loops worked out at once against the same loops
+// interpreted pass by pass, the running loop against one step at a time, and the pages'
+// listings with the known repairs.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "assembler.h"
+#include "highlevel.h"
+#include "machine.h"
+
+namespace demos::machine
+{
+namespace
+{
+
+using listings::Reg;
+using listings::Var;
+
+// A text assembled for page `page`'s variables, kept alive with its program.
+struct Ran {
+    assembler::Assembled code;
+    Program program;
+};
+
+Ran run(int page, const std::string &text, std::vector<std::pair<Var, std::uint32_t>> inputs,
+        RunOptions options = {})
+{
+    const listings::Page &p = listings::page(page);
+    auto result = assembler::assemble(text, p.declarations);
+    if (!result.assembled) {
+        ADD_FAILURE() << "line " << result.errors.front().line << ": "
+                      << result.errors.front().message;
+        result = assembler::assemble("", p.declarations);
+    }
+    Program program = Program::run(
+        {result.assembled->listing(), std::move(inputs), p.declarations.hasX}, options);
+    return {*result.assembled, program};
+}
+
+std::string lineAt(const Program &program, const State &state)
+{
+    if (state.line >= program.listing().size())
+        return "(end)";
+    const std::string_view text = program.listing()[state.line].text;
+    return std::string(text.substr(text.find_first_not_of(" \t")));
+}
+
+struct FaultCase {
+    const char *name;
+    int page;
+    const char *text;
+    std::uint32_t input;
+    Fault fault;
+    const char *line;   // the instruction refused
+    const char *reason; // endingText()
+};
+
+class Faults : public ::testing::TestWithParam<FaultCase>
+{
+};
+
+TEST_P(Faults, StopTheRunAtTheirLineWithTheStateKept)
+{
+    const FaultCase &c = GetParam();
+    const Var input = c.page == 4 ? Var::expon : Var::A;
+    const Ran r = run(c.page, c.text, {{input, c.input}});
+    EXPECT_EQ(r.program.ending(), Ending::Fault);
+    const State end = r.program.end();
+    EXPECT_EQ(end.fault, c.fault);
+    EXPECT_EQ(end.divideError, c.fault == Fault::Divide);
+    EXPECT_EQ(lineAt(r.program, end), c.line);
+    EXPECT_EQ(r.program.endingText(), c.reason);
+    // the state before the refused instruction, and nothing after it
+    State again = end;
+    step(r.program.listing(), again);
+    EXPECT_EQ(again, end);
+    if (r.program.steps() > 0) {
+        EXPECT_EQ(r.program.at(r.program.steps() - 1).fault, Fault::None);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Faults,
+    ::testing::Values(
+        FaultCase{"DivisorZero", 1, "mov ax, A\nmov dx, 0\nmov cx, 0\ndiv cx\nmov x4, ax", 7,
+                  Fault::Divide, "div cx",
+                  "Divisionsfehler: Der Divisor ist 0, und durch 0 kann der Prozessor nicht "
+                  "teilen."},
+        FaultCase{"QuotientTooWide", 1, "mov dx, 1\nmov ax, A\nmov cx, 1\ndiv cx", 0, Fault::Divide,
+                  "div cx",
+                  "Divisionsfehler: Der Quotient passt nicht in 16 Bit, darum bricht der "
+                  "Prozessor ab."},
+        FaultCase{"SignedQuotientTooWide", 4, "mov eax, $80000000\ncdq\nmov ebx, -1\nidiv ebx", 0,
+                  Fault::Divide, "idiv ebx",
+                  "Divisionsfehler: Der Quotient passt nicht in 32 Bit, darum bricht der "
+                  "Prozessor ab."},
+        FaultCase{"StorePastX", 3,
+                  "mov edi, offset x\nmov ebx, 0\nmov ecx, 0\n@1:\nmov [ebx + edi], cx\nadd "
+                  "ebx, 2\ninc ecx\ncmp ecx, A\njne @1",
+                  50002, Fault::OutsideX, "mov [ebx + edi], cx",
+                  "Die Adresse x + 100002 liegt außerhalb von x: x hat die Bytes 0 bis 100001 "
+                  "(50001 Words)."},
+        FaultCase{"LoadBeforeX", 3, "mov esi, offset x\nmov ax, [esi - 2]", 0, Fault::OutsideX,
+                  "mov ax, [esi - 2]",
+                  "Die Adresse x + 4294967294 liegt außerhalb von x: x hat die Bytes 0 bis "
+                  "100001 (50001 Words)."},
+        FaultCase{"AddressWithoutX", 3, "mov ebx, 4\nmov ax, [ebx]", 0, Fault::OutsideX,
+                  "mov ax, [ebx]",
+                  "Die Adresse zeigt nicht in x: Genau ein Register darin (oder x[…]) muss eine "
+                  "Adresse in x halten, etwa aus „mov edi, offset x“."},
+        FaultCase{"MemoryOnAPageWithoutX", 1, "mov ebx, 0\nmov [ebx], ax", 0, Fault::NoX,
+                  "mov [ebx], ax",
+                  "Auf dieser Seite gibt es kein Feld x, also keinen Speicher, auf den [...] "
+                  "zeigen könnte."},
+        FaultCase{"JumpOnUnsetFlags", 2, "mov ax, A\njg @1\n@1:", 0, Fault::Unknown, "jg @1",
+                  "Der Sprung hängt von einem Flag ab, das noch unbekannt ist: Kein Befehl davor "
+                  "hat es gesetzt."},
+        FaultCase{"LoopWithUnsetEcx", 4, "@1:\nloop @1", 0, Fault::Unknown, "loop @1",
+                  "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(StepLimit, EndsAnEndlessRunWithItsCount)
+{
+    RunOptions options;
+    options.stepLimit = 1000;
+    const Ran interpreted = run(3, "mov ebx, 0\n@1:\ninc ebx\njmp @1", {}, options);
+    EXPECT_EQ(interpreted.program.ending(), Ending::StepLimit);
+    EXPECT_EQ(interpreted.program.steps(), 1000u);
+    EXPECT_EQ(interpreted.program.endingText(), "Endlosschleife? Nach 1000 Schritten abgebrochen.");
+    EXPECT_EQ(interpreted.program.end().get(Reg::EBX), 500u);
+    // never ends, worked out at once: EBX + 2 meets no odd number
+    options.stepLimit = 1'000'000'000;
+    const Ran closed = run(3, "mov ebx, 0\n@1:\nadd ebx, 2\ncmp ebx, 5\njne @1", {}, options);
+    EXPECT_EQ(closed.program.ending(), Ending::StepLimit);
+    EXPECT_GE(closed.program.steps(), 999'999'990u);
+    EXPECT_LE(closed.program.steps(), 1'000'000'001u);
+    const State end = closed.program.end();
+    EXPECT_EQ(end.get(Reg::EBX),
+              static_cast<std::uint32_t>(2 * ((closed.program.steps() - 1) / 3)));
+}
+
+TEST(Cancel, EndsTheRunAndReportsProgressMeanwhile)
+{
+    std::stop_source stop;
+    std::vector<std::uint64_t> reported;
+    RunOptions options;
+    options.stop = stop.get_token();
+    options.progress = [&](std::uint64_t steps) {
+        reported.push_back(steps);
+        if (reported.size() == 3)
+            stop.request_stop();
+    };
+    options.closedForms = false;
+    const Ran r = run(4, listings::text(listings::page(4).registerLevel),
+                      {{Var::basis, 3}, {Var::expon, 0}}, options);
+    EXPECT_EQ(r.program.ending(), Ending::Cancelled);
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_LT(reported[0], reported[1]);
+    EXPECT_EQ(r.program.steps(), reported.back());
+    EXPECT_EQ(r.program.end().line, r.program.at(r.program.steps() - 2).line);
+    stop = {};
+    std::stop_source already;
+    already.request_stop();
+    options.stop = already.get_token();
+    EXPECT_EQ(run(4, "mov eax, 1", {}, options).program.steps(), 0u);
+}
+
+// The same loop worked out at once and interpreted pass by pass: the same steps, the same
+// state at each position looked at, the same x.
+void expectSameRun(int page, const std::string &text,
+                   std::vector<std::pair<Var, std::uint32_t>> inputs)
+{
+    RunOptions interpret;
+    interpret.closedForms = false;
+    const Ran closed = run(page, text, inputs);
+    const Ran plain = run(page, text, inputs, interpret);
+    const Program &a = closed.program, &b = plain.program;
+    const std::string what = text.substr(0, 40) + "...";
+    ASSERT_EQ(a.steps(), b.steps()) << what;
+    ASSERT_EQ(a.ending(), b.ending()) << what;
+    EXPECT_GT(a.passes(), 0u) << what << ": worked out at once";
+    std::mt19937_64 random(a.steps());
+    std::vector<std::uint64_t> positions = {0, 1, a.steps() - 1, a.steps()};
+    for (int n = 0; n < 40; ++n)
+        positions.push_back(random() % (a.steps() + 1));
+    for (const std::uint64_t k : positions)
+        ASSERT_EQ(a.at(k), b.at(k)) << what << " at step " << k;
+    EXPECT_EQ(a.elementsAt(a.steps()), b.elementsAt(b.steps())) << what;
+    EXPECT_EQ(a.elementsAt(a.steps() / 2), b.elementsAt(b.steps() / 2)) << what;
+}
+
+TEST(ClosedForms, AgreeWithInterpretingPassByPass)
+{
+    const std::string page3 = listings::text(listings::page(3).registerLevel);
+    for (const std::uint32_t A : {1u, 2u, 3u, 1000u, 50000u, 50001u, 50002u, 0u})
+        expectSameRun(3, page3, {{Var::A, A}});
+    const std::string page4 = listings::text(listings::page(4).registerLevel);
+    for (const std::uint32_t expon : {1u, 2u, 7u, 100000u})
+        expectSameRun(4, page4, {{Var::basis, 3}, {Var::expon, expon}});
+    // a loop counting down with dec and jnz, a product by a register, a store through a
+    // pointer moving backwards, a variable as counter, a 16-bit counter
+    expectSameRun(3,
+                  "mov ecx, 20000\nmov esi, offset x\nadd esi, 60000\nmov ebx, 7\nmov eax, 1\n"
+                  "@1:\nimul ebx\nmov word ptr [esi], cx\nsub esi, 2\nmov edx, ecx\nshl edx, 3\n"
+                  "dec ecx\njnz @1\nmov A, eax",
+                  {});
+    expectSameRun(3, "mov A, 0\nmov eax, 5\n@1:\ninc A\nadd eax, 3\ncmp A, 12345\njne @1", {});
+    expectSameRun(1, "mov cx, 0\n@1:\nadd cx, 3\ncmp cx, 1\njne @1\nmov x1, cx", {});
+}
+
+// The running loop takes the common forms itself, the rest through the kinds' step; both must
+// do the same. Random straight programs, at every step against one step at a time.
+TEST(RunningLoop, DoesWhatOneStepAtATimeDoes)
+{
+    // # a 32-bit register, % a 16-bit one, & a byte register, ? a number
+    const std::vector<std::string> forms = {
+        "mov #, #", "mov #, ?",   "mov %, %",   "mov %, ?",   "mov A, #", "mov #, A",  "add #, #",
+        "add %, ?", "sub #, ?",   "sub %, %",   "cmp #, #",   "cmp %, ?", "and #, ?",  "or %, %",
+        "xor #, #", "test %, ?",  "inc #",      "dec %",      "neg #",    "not %",     "adc #, #",
+        "sbb %, ?", "mul #",      "mul %",      "imul #",     "imul %",   "imul #, #", "shl #, cl",
+        "shr %, 3", "sar #, 1",   "movzx #, %", "movsx #, &", "cwd",      "cdq",       "mov &, &",
+        "add &, ?", "mov ah, bl", "div %",      "cmp A, ?",   "add A, #"};
+    const char *const wide[] = {"eax", "ebx", "ecx", "edx", "esi", "edi"};
+    const char *const narrow[] = {"ax", "bx", "cx", "dx", "si", "di"};
+    const char *const bytes[] = {"al", "bl", "cl", "dl", "ah", "bh"};
+    std::mt19937 random(2027);
+    for (int program = 0; program < 300; ++program) {
+        std::string text;
+        for (const char *r : wide)
+            text += "mov " + std::string(r) + ", " + std::to_string(random()) + "\n";
+        for (int i = 0; i < 40; ++i) {
+            for (const char c : forms[random() % forms.size()]) {
+                if (c == '#')
+                    text += wide[random() % 6];
+                else if (c == '%')
+                    text += narrow[random() % 6];
+                else if (c == '&')
+                    text += bytes[random() % 6];
+                else if (c == '?')
+                    text += std::to_string(random() % 200);
+                else
+                    text += c;
+            }
+            text += "\n";
+        }
+        const Ran r = run(3, text, {{Var::A, random()}});
+        if (::testing::Test::HasFailure())
+            return;
+        State state = r.program.at(0);
+        for (std::uint64_t k = 1; k <= r.program.steps(); ++k) {
+            step(r.program.listing(), state);
+            ASSERT_EQ(state, r.program.at(k)) << text << "at step " << k;
+        }
+    }
+}
+
+// The pages' listings, unchanged, as a learner's own version: the pages' register-level
+// results for the telling pairs.
+TEST(OwnVersion, UnchangedListingsGiveThePagesResults)
+{
+    const auto listing = [](int page) {
+        return listings::text(listings::page(page).registerLevel);
+    };
+    const State one = run(1, listing(1), {{Var::A, 65535}, {Var::B, 2}}).program.end();
+    EXPECT_EQ(one.variable(Var::x1), 1u);
+    EXPECT_EQ(one.variable(Var::x2), 65533u);
+    EXPECT_EQ(one.variable(Var::x3), 65534u);
+    EXPECT_EQ(one.variable(Var::x4), 65535u);
+    EXPECT_EQ(one.variable(Var::x5), 1u);
+    EXPECT_EQ(run(2, listing(2), {{Var::A, 40000}, {Var::B, 5}}).program.end().variable(Var::x1),
+              2u);
+    const Ran power = run(4, listing(4), {{Var::basis, 3}, {Var::expon, 0xFFFFFFFFu}});
+    EXPECT_EQ(power.program.end().variable(Var::erg), 0xAAAAAAABu); // 3 hoch -1
+    EXPECT_EQ(power.program.passes(), 0xFFFFFFFFu);
+    EXPECT_EQ(power.program.ending(), Ending::End);
+}
+
+// The repairs the teaching texts suggest make the columns agree.
+TEST(OwnVersion, RepairsMakeTheColumnsAgree)
+{
+    const State divided =
+        run(1,
+            "asm\n    mov ax, A\n    mov cx, B\n    mul cx\n    mov ax, A\n    mov dx, 0\n"
+            "    div cx\n    mov x4, ax\n    mov x5, dx\nend;",
+            {{Var::A, 300}, {Var::B, 300}})
+            .program.end();
+    EXPECT_EQ(divided.variable(Var::x4), 1u);
+    EXPECT_EQ(divided.variable(Var::x5), 0u);
+
+    std::string unsignedJump = listings::text(listings::page(2).registerLevel);
+    unsignedJump.replace(unsignedJump.find("jg"), 2, "ja");
+    for (const auto &[A, B] : {std::pair{40000, 5}, {5, 40000}, {8, 5}, {5, 5}}) {
+        const State end =
+            run(2, unsignedJump,
+                {{Var::A, static_cast<std::uint32_t>(A)}, {Var::B, static_cast<std::uint32_t>(B)}})
+                .program.end();
+        EXPECT_EQ(end.variable(Var::x1),
+                  highLevel::comparison(static_cast<Word>(A), static_cast<Word>(B)))
+            << A << ", " << B;
+    }
+
+    const std::string guarded = "asm\n   mov eax, 1\n   mov ecx, expon\n   cmp ecx, 0\n"
+                                "   jle @a2\n   @a1:\n   mul basis\n   loop @a1\n   @a2:\n"
+                                "   mov erg, eax\nend";
+    for (const Integer expon : {0, -1, 5, 100000}) {
+        const State end =
+            run(4, guarded, {{Var::basis, 3}, {Var::expon, static_cast<std::uint32_t>(expon)}})
+                .program.end();
+        EXPECT_EQ(end.variable(Var::erg), static_cast<std::uint32_t>(highLevel::power(3, expon)))
+            << expon;
+    }
+
+    const Ran fromOne = run(3,
+                            "asm\n   mov edi, offset x\n   mov ebx, 2\n   mov ecx, 1\n   @1:\n"
+                            "   mov [ebx + edi], cx\n   add ebx, 2\n   inc ecx\n   cmp ecx, A\n"
+                            "   jle @1\nend;",
+                            {{Var::A, 5}});
+    const std::vector<Word> x = fromOne.program.elementsAt(fromOne.program.steps());
+    EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 7),
+              (std::vector<Word>{0, 1, 2, 3, 4, 5, 0}));
+}
+
+} // namespace
+} // namespace demos::machine
