@@ -13,15 +13,16 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "boxmarks.h"
 #include "closenext.h"
 #include "formtesting.h"
-#include "linemarks.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 #include "zoom.h"
 
 using formtesting::closeNextMessageBox;
 using formtesting::find;
+using formtesting::marksOf;
 using formtesting::type;
 
 namespace
@@ -30,18 +31,6 @@ namespace
 QString text(QWidget &form, const QString &name)
 {
     return find<QLabel>(form, qPrintable(name))->text();
-}
-
-// The selections of one layer of a box's marks.
-QList<QTextEdit::ExtraSelection> marksOf(QPlainTextEdit *box, LineMarks::Layer layer)
-{
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const auto &selection : box->extraSelections()) {
-        if (selection.format.hasProperty(LineMarks::layerProperty) &&
-            selection.format.intProperty(LineMarks::layerProperty) == int(layer))
-            marks << selection;
-    }
-    return marks;
 }
 
 // The one full-width line mark of a listing box, as a block number; -1 for none.

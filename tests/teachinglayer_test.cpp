@@ -9,13 +9,14 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
+#include "boxmarks.h"
 #include "formtesting.h"
-#include "linemarks.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 #include "zoom.h"
 
 using formtesting::find;
+using formtesting::marksOf;
 using formtesting::type;
 
 namespace
@@ -44,17 +45,6 @@ QList<int> markedLines(const QPlainTextEdit *box)
     if (bold != tinted)
         qWarning() << "bold lines" << bold << "tinted lines" << tinted;
     return bold == tinted ? bold : QList<int>{-1};
-}
-
-QList<QTextEdit::ExtraSelection> marksOf(const QPlainTextEdit *box, LineMarks::Layer layer)
-{
-    QList<QTextEdit::ExtraSelection> marks;
-    for (const auto &selection : box->extraSelections()) {
-        if (selection.format.hasProperty(LineMarks::layerProperty) &&
-            selection.format.intProperty(LineMarks::layerProperty) == int(layer))
-            marks << selection;
-    }
-    return marks;
 }
 
 // The lines of a box shown in a muted colour, and that colour; only the colour, nothing else.
