@@ -330,6 +330,11 @@ void StepPanelTest::panelsSitInTheFreeColumnAndFit()
                                 .arg(note->height())
                                 .arg(noteArea->viewport()->height())));
         QCOMPARE(noteArea->focusPolicy() == Qt::StrongFocus, scrolls);
+        // A stop of the Tab key then, its focus ring (2 pixels at 100 % and a line of the box's
+        // colour) leaves the note's text free.
+        const QRect text = note->contentsRect();
+        QVERIFY2(text.left() > scaled(2) && note->width() - 1 - text.right() > scaled(2),
+                 qPrintable(QString::number(text.left())));
     }
     // Page 3's note is longer than the room left under the note on the changed field.
     QVERIFY(!find<QLabel>(f, "StepState3")->isHidden());

@@ -65,6 +65,9 @@ void setValueFont(QLabel *label, bool bold)
 constexpr int rowSpacing = 4;
 constexpr int buttonSpacing = 2;
 constexpr int columnSpacing = 6;
+// Room around the note for the focus ring (2 pixels and a line of the box's colour), so that the
+// ring never covers its text when the note scrolls and takes the focus.
+constexpr int noteMargin = 3;
 
 } // namespace
 
@@ -113,6 +116,8 @@ void StepPanel::setScale(double factor)
     actionRow_->setSpacing(scaled(buttonSpacing));
     flagGrid_->setHorizontalSpacing(scaled(columnSpacing));
     state_->setMargin(scaled(2));
+    const int margin = scaled(noteMargin);
+    note_->setContentsMargins(margin, margin, margin, margin);
 }
 
 void StepPanel::addAction(QPushButton *button)
