@@ -98,11 +98,9 @@ void StepPanel::setUp(const PageWidgets &widgets)
     rows_ = rows;
     rows->setContentsMargins(0, 0, 0, 0);
     addButtons(rows);
-    actionRow_ = new QHBoxLayout;
-    rows->addLayout(actionRow_);
     addCounter(rows); // below the buttons, so that they stay in place when it takes two lines
     addState(rows);
-    addRegisterGrid(rows);
+    addRegisterRows(rows);
     addFlagGrid(rows);
     addNote(rows);
     setScale(1.0);
@@ -113,19 +111,10 @@ void StepPanel::setScale(double factor)
     const auto scaled = [factor](int pixels) { return qRound(pixels * factor); };
     rows_->setSpacing(scaled(rowSpacing));
     buttonRow_->setSpacing(scaled(buttonSpacing));
-    actionRow_->setSpacing(scaled(buttonSpacing));
     flagGrid_->setHorizontalSpacing(scaled(columnSpacing));
     state_->setMargin(scaled(2));
     const int margin = scaled(noteMargin);
     note_->setContentsMargins(margin, margin, margin, margin);
-}
-
-void StepPanel::addAction(QPushButton *button)
-{
-    button->setParent(this);
-    button->setAutoDefault(false);
-    clickOnEnter(button);
-    actionRow_->addWidget(button);
 }
 
 void StepPanel::addButtons(QBoxLayout *rows)
@@ -188,7 +177,7 @@ QLabel *StepPanel::addValueLabel(const demos::stepping::Value &row)
 // Each register's name, with its value under it across the panel's width, right-aligned so that
 // the digits of all registers stand in columns: a 32-bit value with its hexadecimal pattern takes
 // one line, and page 3's element written has room for its index.
-void StepPanel::addRegisterGrid(QBoxLayout *rows)
+void StepPanel::addRegisterRows(QBoxLayout *rows)
 {
     auto *registers = new QVBoxLayout;
     registers->setSpacing(0);

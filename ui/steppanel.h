@@ -1,9 +1,8 @@
-// One page's step panel: the buttons Back, Step and To end, a row for the panel's other actions,
-// the counter, a line on the panel's own state (fields changed since the click it steps, or a long
-// run under way), the registers and flags the page's descriptor names, and a note that scrolls
-// when it is long; it marks the line about to run in the page's listings. A plain child of the
-// page with its own geometry; the rows inside it are laid out by Qt, in fonts that follow the
-// panel's own, which the zoom scales.
+// One page's step panel: the buttons Back, Step and To end, the counter, a line on the panel's
+// own state (fields changed since the click it steps, or a long run under way), the registers and
+// flags the page's descriptor names, and a note that scrolls when it is long; it marks the line
+// about to run in the page's listings. A plain child of the page with its own geometry; the rows
+// inside it are laid out by Qt, in fonts that follow the panel's own, which the zoom scales.
 #pragma once
 
 #include <QList>
@@ -46,10 +45,6 @@ public:
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }
 
-    // A button for one of the panel's other actions, in the row below the step buttons: it takes
-    // Enter as Space, like them.
-    void addAction(QPushButton *button);
-
     void setScale(double factor) override;
     bool keepsItsInsides() const override { return true; }
 
@@ -57,7 +52,7 @@ private:
     void addButtons(QBoxLayout *rows);
     void addCounter(QBoxLayout *rows);
     void addState(QBoxLayout *rows);
-    void addRegisterGrid(QBoxLayout *rows);
+    void addRegisterRows(QBoxLayout *rows);
     void addFlagGrid(QBoxLayout *rows);
     void addNote(QBoxLayout *rows);
     QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
@@ -82,7 +77,7 @@ private:
     std::vector<std::string> startingTexts_; // what the fields held when the running click began
 
     QBoxLayout *rows_ = nullptr;
-    QHBoxLayout *buttonRow_ = nullptr, *actionRow_ = nullptr;
+    QHBoxLayout *buttonRow_ = nullptr;
     QGridLayout *flagGrid_ = nullptr;
     QLabel *counter_ = nullptr;
     QLabel *state_ = nullptr;
