@@ -2,6 +2,7 @@
 #include "page.h"
 
 #include <exception>
+#include <utility>
 
 namespace demos::pages
 {
@@ -23,6 +24,40 @@ std::vector<Integer> Page::inputs(const ClickResult &click) const
         values.push_back(read ? read->value : 0); // an unread variable keeps its start value
     }
     return values;
+}
+
+namespace
+{
+
+// A field that only holds a text, so that the field rules read it as a click would.
+class TextField : public InputField
+{
+public:
+    explicit TextField(std::string text) : text_(std::move(text)) {}
+    std::string text() const override { return text_; }
+    void setText(const std::string &text) override { text_ = text; }
+    void setFocus() override {}
+
+private:
+    std::string text_;
+};
+
+} // namespace
+
+std::vector<FieldRead> Page::readings(std::span<const std::string> texts) const
+{
+    ClickResult click;
+    for (std::size_t i = 0; i < fields.size() && i < texts.size(); ++i) {
+        TextField field(texts[i]);
+        if (fields[i].width == Width::word) {
+            Word value = 0;
+            click.read(fields[i].variable, field, value);
+        } else {
+            Integer value = 0;
+            click.read(fields[i].variable, field, value);
+        }
+    }
+    return click.fields;
 }
 
 ClickResult recordClick(const Page &page, const std::function<void(ClickResult &)> &work)

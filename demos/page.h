@@ -97,6 +97,9 @@ struct Page {
     const Field *field(std::string_view variable) const;
     // What the click read into each of `fields`, in their order: what `program` takes.
     std::vector<Integer> inputs(const ClickResult &click) const;
+    // What a click would read from `fields` holding `texts`, in their order, by the same rules:
+    // the numbers Start computes with.
+    std::vector<FieldRead> readings(std::span<const std::string> texts) const;
 };
 
 // Runs a page's handler and returns what its click did. An error it lets through ends the click

@@ -2,6 +2,7 @@
 #include "stepping.h"
 
 #include "highlevel.h"
+#include "teaching/panelstate.h"
 
 namespace demos::stepping
 {
@@ -32,6 +33,32 @@ std::string signedText(std::int64_t value)
 std::string flagText(machine::FlagValue flag)
 {
     return flag ? (*flag ? "1" : "0") : "?";
+}
+
+// Whether the instruction about to run writes `flag`, with a value or undefined: run with the
+// flag clear and with it set, and see whether it stays.
+bool writes(listings::Listing listing, const State &state, Flag flag)
+{
+    for (const bool value : {false, true}) {
+        State probe = state;
+        probe.flags[static_cast<std::size_t>(flag)] = value;
+        machine::step(listing, probe);
+        if (probe.flag(flag) != machine::FlagValue(value))
+            return true;
+    }
+    return false;
+}
+
+// The instruction that last wrote `flag` in the first `step` steps, looked for from the latest
+// back; nothing when none has. Every page's loop writes the flags, so the search is short.
+std::optional<Op> lastWriter(const machine::Program &program, std::uint64_t step, Flag flag)
+{
+    for (std::uint64_t taken = step; taken > 0; --taken) {
+        const State before = program.at(taken - 1);
+        if (writes(program.listing(), before, flag))
+            return program.listing()[before.line].instruction.op;
+    }
+    return std::nullopt;
 }
 
 Value registerValue(const pages::RegisterRow &row, const State &state)
@@ -92,13 +119,23 @@ std::string flagName(Flag flag)
     return names[static_cast<std::size_t>(flag)];
 }
 
-std::vector<Value> flagsOf(const pages::Page &page, const State &state)
+// The flags after `step` steps of `program`; before the first click, with no program, none has
+// been written.
+std::vector<Value> flagsOf(const pages::Page &page, const machine::Program *program,
+                           std::uint64_t step, const State &state)
 {
     std::vector<Value> flags;
     for (const Flag f : page.flags) {
         const auto flag = state.flag(f);
-        flags.push_back({flagName(f), flagName(f), flagText(flag),
-                         flag ? std::optional<std::uint32_t>(*flag) : std::nullopt, false});
+        Value shown{flagName(f), flagName(f), flagText(flag),
+                    flag ? std::optional<std::uint32_t>(*flag) : std::nullopt};
+        if (!flag) {
+            const auto writer = program ? lastWriter(*program, step, f) : std::nullopt;
+            shown.text = writer ? "?" : "\u2013";
+            shown.unknown =
+                writer ? teaching::flagUndefined(f, *writer) : teaching::flagNotWritten(f);
+        }
+        flags.push_back(shown);
     }
     return flags;
 }
@@ -205,11 +242,11 @@ Shown describe(const pages::Page &page, const machine::Program &program, std::ui
     shown.steps = program.steps();
     shown.counter = "Schritt " + std::to_string(step) + " von " + std::to_string(shown.steps);
     shown.values = valuesOf(page, program, state);
-    shown.flags = flagsOf(page, state);
+    shown.flags = flagsOf(page, &program, step, state);
     if (step > 0) {
         const State before = program.at(step - 1);
         markChanges(shown.values, valuesOf(page, program, before));
-        markChanges(shown.flags, flagsOf(page, before));
+        markChanges(shown.flags, flagsOf(page, &program, step - 1, before));
     }
     if (state.line < program.listing().size()) {
         shown.registerLine = static_cast<int>(state.line);
@@ -233,7 +270,7 @@ std::vector<Value> rowsOf(const pages::Page &page)
 
 std::vector<Value> flagRowsOf(const pages::Page &page)
 {
-    return flagsOf(page, State{});
+    return flagsOf(page, nullptr, 0, State{});
 }
 
 void Session::begin(const pages::Page &page, const machine::Program &program)

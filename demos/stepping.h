@@ -19,9 +19,12 @@ namespace demos::stepping
 struct Value {
     std::string key;     // "AX", "EDI", "CF", ... as in the value label's name; "Element" for x
     std::string caption; // what the row is called on the panel
-    std::string text;    // the unsigned decimal value (or "?"), then its hexadecimal pattern
+    // The unsigned decimal value, then its hexadecimal pattern; "?" where it is unknown. A flag
+    // no instruction has written yet shows "–".
+    std::string text;
     std::optional<std::uint32_t> value; // for the readings; nothing when unknown
     bool changed = false;               // changed by the step just taken
+    std::string unknown{};              // why a flag shows no value; empty otherwise
 };
 
 // Everything the panel shows at one position.
@@ -30,7 +33,7 @@ struct Shown {
     std::uint64_t steps = 0; // instructions until the end
     std::string counter;     // "Schritt k von n"
     std::vector<Value> values;
-    std::vector<Value> flags; // CF, ZF, SF, OF: "0", "1" or "?"
+    std::vector<Value> flags; // CF, ZF, SF, OF: "0", "1", "?" or "–"
     int registerLine = -1;    // the listing line about to run; -1 at the end
     int highLevelLine = -1;   // the matching high-level line, if any
     std::string note;         // what to know at this position; may be empty

@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "formtesting.h"
+#include "linemarks.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 #include "windowicon.h"
@@ -216,6 +217,8 @@ private slots:
     void everyTextIsReadable();
     void focusRingOnEveryStopOfTheTabOrder_data();
     void focusRingOnEveryStopOfTheTabOrder();
+    void focusRingStandsApartFromTheStepMark_data();
+    void focusRingStandsApartFromTheStepMark();
     void zoomScalesLayoutFontsAndLaterPanels();
     void zoomStepsThatDoNotFitAreNotTaken();
     void keysAndWheelZoomOnTheScreen();
@@ -239,6 +242,7 @@ void AppearanceTest::everyTextIsReadable()
     {
         TForm1 form;
         form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
         QStringList unreadable;
         const QList<ShownText> texts = textsOf(form);
         const auto specified = std::count_if(
@@ -270,11 +274,30 @@ void AppearanceTest::everyTextIsReadable()
         find<QPushButton>(form, "Button1")->click();
         auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
         QTRY_VERIFY(!memo4->extraSelections().isEmpty());
-        const QColor tint = memo4->extraSelections().first().format.background().color();
+        const auto mark = memo4->extraSelections().first();
+        QCOMPARE(mark.format.intProperty(LineMarks::layerProperty),
+                 int(LineMarks::Layer::difference));
+        const QColor tint = mark.format.background().color();
         const QColor base = memo4->palette().color(QPalette::Base);
         QVERIFY2(contrast(memo4->palette().color(QPalette::Text), tint) >= 4.5,
                  qPrintable(tint.name()));
         QVERIFY2(contrast(tint, base) >= 1.2, qPrintable(tint.name() + " on " + base.name()));
+
+        // An earlier click's lines are muted, yet readable; the band on the caret's line is
+        // faint, unlike the tint, and the text on it readable.
+        find<QPushButton>(form, "Button1")->click();
+        auto *memo2 = find<QPlainTextEdit>(form, "Memo2");
+        const QColor text = memo2->palette().color(QPalette::Text);
+        const QColor muted = memo2->extraSelections().first().format.foreground().color();
+        QVERIFY2(contrast(muted, base) >= 4.5 && contrast(muted, text) >= 1.5,
+                 qPrintable(muted.name() + " on " + base.name()));
+        memo4->setFocus();
+        QTRY_COMPARE(memo4->extraSelections().first().format.intProperty(LineMarks::layerProperty),
+                     int(LineMarks::Layer::caret));
+        const QColor band = memo4->extraSelections().first().format.background().color();
+        QVERIFY2(contrast(text, band) >= 4.5 && contrast(band, base) >= 1.1 &&
+                     contrast(band, tint) >= 1.1,
+                 qPrintable(band.name()));
     }
     QApplication::setPalette(before);
 }
@@ -351,6 +374,49 @@ void AppearanceTest::focusRingOnEveryStopOfTheTabOrder()
                 QVERIFY2(fault.isEmpty(), qPrintable(stops[i]->objectName() + ": " + fault));
             }
         }
+    }
+    QApplication::setPalette(before);
+}
+
+void AppearanceTest::focusRingStandsApartFromTheStepMark_data()
+{
+    focusRingOnEveryStopOfTheTabOrder_data();
+}
+
+// The step mark runs across the whole width of a listing, in the highlight colour as the ring:
+// where the two meet, a line of the box's own colour keeps them apart.
+void AppearanceTest::focusRingStandsApartFromTheStepMark()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(int, percent);
+    QFETCH(int, ringWidth);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.findChild<Zoom *>()->zoomTo(percent, largeScreen));
+        find<QPushButton>(form, "Button1")->click();
+        auto *memo3 = find<QPlainTextEdit>(form, "Memo3");
+        memo3->setFocus(Qt::TabFocusReason);
+        memo3->setTextCursor(QTextCursor(memo3->document()->findBlockByNumber(8)));
+        const QImage shot = form.grab().toImage();
+        const QRect area = ringArea(form, memo3);
+        const QColor ring = shot.pixelColor(sideMiddles(area, 0)[0]);
+        const QRect marked =
+            memo3->cursorRect(QTextCursor(memo3->document()->findBlockByNumber(1)));
+        const int y = memo3->viewport()->mapTo(&form, marked.center()).y();
+        const QColor mark = palette.color(QPalette::Highlight);
+        for (const int x : {area.left() + ringWidth, area.right() - ringWidth}) {
+            const QColor beside = shot.pixelColor(x, y);
+            QVERIFY2(
+                contrast(ring, beside) >= 3.0,
+                qPrintable(QString("%1 beside %2 at %3").arg(beside.name(), ring.name()).arg(x)));
+        }
+        // The mark is there, reaching to the line.
+        const int inner = area.right() - ringWidth - 1;
+        QVERIFY2(shot.pixelColor(inner, y) == mark, qPrintable(shot.pixelColor(inner, y).name()));
     }
     QApplication::setPalette(before);
 }

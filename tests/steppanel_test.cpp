@@ -8,16 +8,21 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 
+#include "boxmarks.h"
 #include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
 using formtesting::closeNextMessageBox;
 using formtesting::find;
+using formtesting::marksOf;
 using formtesting::type;
 
 namespace
@@ -31,7 +36,7 @@ QString text(QWidget &form, const QString &name)
 // The one full-width line mark of a listing box, as a block number; -1 for none.
 int markedLine(QWidget &form, const char *box)
 {
-    const auto selections = find<QPlainTextEdit>(form, box)->extraSelections();
+    const auto selections = marksOf(find<QPlainTextEdit>(form, box), LineMarks::Layer::step);
     if (selections.isEmpty())
         return -1;
     if (selections.size() != 1 ||
@@ -57,6 +62,44 @@ bool isBold(QWidget &form, const QString &name)
     return find<QLabel>(form, qPrintable(name))->font().bold();
 }
 
+// The parts under `part` that a screen reader reaches, and that have no name for it to read.
+QStringList unnamedParts(QAccessibleInterface *part)
+{
+    QStringList unnamed;
+    for (int i = 0; i < part->childCount(); ++i) {
+        QAccessibleInterface *child = part->child(i);
+        if (child->state().invisible)
+            continue;
+        if (child->text(QAccessible::Name).isEmpty())
+            unnamed << (child->object() ? child->object()->objectName() : QString())
+                    << QString::number(child->role(), 16);
+        unnamed << unnamedParts(child);
+    }
+    return unnamed;
+}
+
+// Records a label's text each time it is painted while it shows.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QLabel *label, QStringList &painted) : label_(label), painted_(painted)
+    {
+        label->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && label_->isVisible())
+            painted_ << label_->text();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLabel *label_;
+    QStringList &painted_;
+};
+
 } // namespace
 
 class StepPanelTest : public QObject
@@ -70,9 +113,13 @@ private slots:
     void page2SaysWhyJgDoesNotJump();
     void page3ShowsTheElementWritten();
     void page4RunsToTheEndAndBack();
+    void panelsSitInTheFreeColumnAndFit_data();
     void panelsSitInTheFreeColumnAndFit();
     void everyPartHasAnAccessibleNameAndTheCounterFollows();
     void enterAndSpacePressAFocusedStepButton();
+    void changedFieldsAreToldUntilStart();
+    void flagsTellNotWrittenFromUndefined();
+    void aLongRunIsToldBeforeItsLoops();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -218,20 +265,38 @@ void StepPanelTest::page4RunsToTheEndAndBack()
     QCOMPARE(markedLine(f, "Memo13"), 0);
 }
 
+void StepPanelTest::panelsSitInTheFreeColumnAndFit_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("200 %") << 200;
+}
+
+// At 100 % the panel's text is no smaller than 13 pixels, the values in a fixed-width face; at
+// 200 % all of it is twice that. The panel stays in its column beside the page's controls, and
+// what it shows fits it: the longest note, with the note on changed fields above it, wraps and
+// scrolls where it cannot fit.
 void StepPanelTest::panelsSitInTheFreeColumnAndFit()
 {
+    QFETCH(int, percent);
     TForm1 &f = *form;
     // The longest note: page 3 with A = -1.
     press(f, Qt::Key_3, Qt::ControlModifier);
     type(f, "Edit5", "-1");
     click(f, "Button3");
     click(f, "StepToEnd3");
+    type(f, "Edit5", "20000");
+    QVERIFY(f.findChild<Zoom *>()->zoomTo(percent, QRect(0, 0, 3840, 2160)));
+    const auto scaled = [percent](int pixels) { return zoom::scaled(pixels, percent); };
     for (int page = 1; page <= 4; ++page) {
         auto *panel = find<QWidget>(f, qPrintable(QString("RegisterPanel%1").arg(page)));
+        press(f, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier); // laid out as it is seen
+        QTRY_VERIFY(panel->isVisible());
+        panel->layout()->activate();
         QWidget *sheet = panel->parentWidget();
         QCOMPARE(sheet->objectName(), QString("TabSheet%1").arg(page));
-        QVERIFY(QRect(0, 0, 689, 485).contains(panel->geometry()));
-        QCOMPARE(panel->width(), 160);
+        QVERIFY(QRect(0, 0, scaled(689), scaled(485)).contains(panel->geometry()));
+        QCOMPARE(panel->width(), scaled(160));
         for (QWidget *control : sheet->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (control != panel)
                 QVERIFY2(!control->geometry().intersects(panel->geometry()),
@@ -241,14 +306,39 @@ void StepPanelTest::panelsSitInTheFreeColumnAndFit()
                  qPrintable(QString::number(panel->layout()->minimumSize().width())));
         QVERIFY2(panel->layout()->totalHeightForWidth(panel->width()) <= panel->height(),
                  qPrintable(QString::number(panel->layout()->totalHeightForWidth(160))));
-        for (auto *button : panel->findChildren<QPushButton *>())
+        for (auto *button : panel->findChildren<QPushButton *>()) {
+            QCOMPARE(button->font().pixelSize(), scaled(13));
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + 6 <= button->width(),
                      qPrintable(button->objectName()));
-        for (auto *label : panel->findChildren<QLabel *>())
+        }
+        for (auto *label : panel->findChildren<QLabel *>()) {
+            const QString what = label->objectName() + ": " + label->text();
             QVERIFY2(label->wordWrap() ||
                          label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
-                     qPrintable(label->objectName() + ": " + label->text()));
+                     qPrintable(what));
+            QCOMPARE(QFontInfo(label->font()).pixelSize(), scaled(13));
+            if (label->objectName().startsWith("Value"))
+                QVERIFY2(QFontInfo(label->font()).fixedPitch(), qPrintable(what));
+        }
+        auto *note = find<QLabel>(f, qPrintable(QString("StepNote%1").arg(page)));
+        auto *noteArea = find<QScrollArea>(f, qPrintable(QString("StepNoteArea%1").arg(page)));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        const bool scrolls = noteArea->verticalScrollBar()->maximum() > 0;
+        QVERIFY2(scrolls || note->height() <= noteArea->viewport()->height(),
+                 qPrintable(QString("page %1: note %2 high, %3 shown")
+                                .arg(page)
+                                .arg(note->height())
+                                .arg(noteArea->viewport()->height())));
+        QCOMPARE(noteArea->focusPolicy() == Qt::StrongFocus, scrolls);
+        // A stop of the Tab key then, its focus ring (2 pixels at 100 % and a line of the box's
+        // colour) leaves the note's text free.
+        const QRect text = note->contentsRect();
+        QVERIFY2(text.left() > scaled(2) && note->width() - 1 - text.right() > scaled(2),
+                 qPrintable(QString::number(text.left())));
     }
+    // Page 3's note is longer than the room left under the note on the changed field.
+    QVERIFY(!find<QLabel>(f, "StepState3")->isHidden());
+    QVERIFY(find<QScrollArea>(f, "StepNoteArea3")->verticalScrollBar()->maximum() > 0);
 }
 
 void StepPanelTest::everyPartHasAnAccessibleNameAndTheCounterFollows()
@@ -257,11 +347,8 @@ void StepPanelTest::everyPartHasAnAccessibleNameAndTheCounterFollows()
     for (int page = 1; page <= 4; ++page) {
         auto *panel = find<QWidget>(f, qPrintable(QString("RegisterPanel%1").arg(page)));
         QVERIFY(!panel->accessibleName().isEmpty());
-        for (QWidget *part : panel->findChildren<QWidget *>()) {
-            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(part);
-            QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
-                     qPrintable(part->objectName()));
-        }
+        const QStringList unnamed = unnamedParts(QAccessible::queryAccessibleInterface(panel));
+        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(", ")));
         QVERIFY(find<QPushButton>(f, qPrintable(QString("StepForward%1").arg(page)))
                     ->toolTip()
                     .contains("F10"));
@@ -295,6 +382,95 @@ void StepPanelTest::enterAndSpacePressAFocusedStepButton()
         button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(button, press.key, press.modifiers);
         QCOMPARE(text(f, "StepCounter1"), QString(press.counter));
+    }
+}
+
+// A field changed after the click: the panel says that it steps that click's numbers, and which
+// Start would take; stepping goes on with the old ones. Changed back, or after Start, it is gone.
+void StepPanelTest::changedFieldsAreToldUntilStart()
+{
+    TForm1 &f = *form;
+    auto *state = find<QLabel>(f, "StepState1");
+    type(f, "Edit1", "7"); // nothing is stepped yet
+    QVERIFY(!state->isVisibleTo(&f));
+    type(f, "Edit1", "300");
+    type(f, "Edit2", "300");
+    click(f, "Button1");
+    press(f, Qt::Key_F10, {}, 3);
+    QVERIFY(isBold(f, "Value1_AX"));
+
+    type(f, "Edit1", "7");
+    QVERIFY(state->isVisibleTo(&f));
+    QVERIFY2(state->text().contains(QString::fromUtf8("noch mit A\u00A0=\u00A0300 und")) &&
+                 state->text().contains(QString::fromUtf8("um mit A\u00A0=\u00A07 und")),
+             qPrintable(state->text()));
+    QCOMPARE(QAccessible::queryAccessibleInterface(state)->text(QAccessible::Name), state->text());
+    press(f, Qt::Key_F10); // still the last click's numbers
+    QCOMPARE(text(f, "StepCounter1"), QString("Schritt 4 von 14"));
+    QCOMPARE(text(f, "Value1_AX"), QString("600 $0258"));
+    type(f, "Edit1", "300"); // as the click read it
+    QVERIFY(!state->isVisibleTo(&f));
+
+    type(f, "Edit2", "abc");
+    QVERIFY(state->text().contains(QString::fromUtf8("B\u00A0=\u00A00 („abc“ ist keine Zahl)")));
+    type(f, "Edit2", "7");
+    click(f, "Button1");
+    QVERIFY(!state->isVisibleTo(&f));
+    // At step 0 of the new click nothing is bold.
+    QCOMPARE(text(f, "StepCounter1"), QString("Schritt 0 von 14"));
+    for (auto *value : find<QWidget>(f, "RegisterPanel1")->findChildren<QLabel *>()) {
+        if (value->objectName().startsWith("Value"))
+            QVERIFY2(!value->font().bold(), qPrintable(value->objectName()));
+    }
+    press(f, Qt::Key_F10);
+    QCOMPARE(text(f, "Value1_AX"), QString("300 $012C"));
+}
+
+void StepPanelTest::flagsTellNotWrittenFromUndefined()
+{
+    TForm1 &f = *form;
+    const QString dash = QString::fromUtf8("\u2013");
+    QCOMPARE(text(f, "Value1_CF"), dash); // before the first click
+    click(f, "Button1");
+    QCOMPARE(text(f, "Value1_ZF"), dash);
+    QVERIFY(find<QLabel>(f, "Value1_ZF")->toolTip().contains("kein Befehl"));
+    press(f, Qt::Key_F10, {}, 3); // add ax, cx
+    QCOMPARE(text(f, "Value1_ZF"), QString("0"));
+    QVERIFY(isBold(f, "Value1_ZF"));
+    press(f, Qt::Key_F10, Qt::ControlModifier); // after div cx
+    QCOMPARE(text(f, "Value1_ZF"), QString("?"));
+    QVERIFY2(find<QLabel>(f, "Value1_ZF")->toolTip().contains("nach div unbestimmt"),
+             qPrintable(find<QLabel>(f, "Value1_ZF")->toolTip()));
+}
+
+// Pages 3 and 4 block the window while their loops run: the panel has said so, with the numbers
+// the click reads, before they start, and shows the new click afterwards.
+void StepPanelTest::aLongRunIsToldBeforeItsLoops()
+{
+    TForm1 &f = *form;
+    const struct {
+        Qt::Key page;
+        const char *field;
+        const char *typed;
+        const char *button;
+        const char *state;
+        const char *told;
+    } runs[] = {
+        {Qt::Key_3, "Edit5", "300", "Button3", "StepState3", "Rechnet … A\u00A0=\u00A0300"},
+        {Qt::Key_4, "Edit7", "x", "Button4", "StepState4",
+         "Rechnet … basis\u00A0=\u00A02 und expon\u00A0=\u00A00 („x“ ist keine Zahl)"},
+    };
+    for (const auto &run : runs) {
+        press(f, run.page, Qt::ControlModifier);
+        type(f, run.field, run.typed);
+        auto *state = find<QLabel>(f, run.state);
+        QStringList painted; // what the panel's state showed each time it was painted
+        PaintWatch watch(state, painted);
+        click(f, run.button);
+        QVERIFY2(painted.contains(QString::fromUtf8(run.told)), qPrintable(painted.join(" | ")));
+        QVERIFY(!state->isVisibleTo(&f));
+        QVERIFY(
+            text(f, QString(run.state).replace("State", "Counter")).startsWith("Schritt 0 von"));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "pages.h"
 #include "stepping.h"
+#include "teaching/panelstate.h"
 
 namespace demos::stepping
 {
@@ -66,7 +67,8 @@ TEST_F(SessionTest, Page1StepsForwardsAndBack)
     EXPECT_EQ(panel.last().registerLine, 1); // "    mov ax, A"
     EXPECT_EQ(panel.last().highLevelLine, 0);
     EXPECT_EQ(panel.value("AX"), "?");
-    EXPECT_EQ(panel.value("CF"), "?");
+    EXPECT_EQ(panel.value("CF"), "\u2013"); // no instruction has written it yet
+    EXPECT_TRUE(panel.changed().empty());
     EXPECT_FALSE(panel.last().canGoBack);
 
     forward(9); // through mul cx
@@ -175,6 +177,48 @@ TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
     EXPECT_EQ(panel.value("ECX"), "1 $00000001");
     EXPECT_EQ(panel.last().registerLine, 5);
     EXPECT_EQ(panel.last().highLevelLine, 0);
+}
+
+// A flag no instruction has written yet shows "–"; one the instruction that wrote it last leaves
+// undefined shows "?", and its tooltip names that instruction. Page 4's loop runs 2^32 times with
+// exponent 0: the last writer is found back from the end at once.
+TEST(Flags, NotYetWrittenAndUndefinedAreTold)
+{
+    using machine::Flag;
+    const std::string dash = "\u2013";
+    const struct {
+        const char *name;
+        const pages::Page &page;
+        Program program;
+        std::uint64_t step;
+        Flag flag;
+        std::string text;
+        std::string unknown;
+    } cases[] = {
+        {"page 1 before add", pages::arithmetic, Program::arithmetic(300, 300), 2, Flag::CF, dash,
+         teaching::flagNotWritten(Flag::CF)},
+        {"page 1 after add", pages::arithmetic, Program::arithmetic(300, 300), 3, Flag::ZF, "0",
+         ""},
+        {"page 1 after mul", pages::arithmetic, Program::arithmetic(300, 300), 9, Flag::SF, "?",
+         teaching::flagUndefined(Flag::SF, listings::Op::Mul)},
+        {"page 1 at the end", pages::arithmetic, Program::arithmetic(300, 300), 14, Flag::OF, "?",
+         teaching::flagUndefined(Flag::OF, listings::Op::Div)},
+        {"page 2 before cmp", pages::comparison, Program::comparison(8, 5), 1, Flag::OF, dash,
+         teaching::flagNotWritten(Flag::OF)},
+        {"page 4 after mul", pages::power, Program::power(3, 0), 3, Flag::CF, "0", ""},
+        {"page 4 at the end", pages::power, Program::power(3, 0), 8589934595, Flag::ZF, "?",
+         teaching::flagUndefined(Flag::ZF, listings::Op::Mul)},
+    };
+    for (const auto &c : cases) {
+        const Shown shown = describe(c.page, c.program, c.step);
+        const Value &flag = shown.flags.at(static_cast<std::size_t>(c.flag));
+        EXPECT_EQ(flag.text, c.text) << c.name;
+        EXPECT_EQ(flag.unknown, c.unknown) << c.name;
+    }
+    for (const pages::Page &page : pages::all()) {
+        for (const Value &flag : flagRowsOf(page)) // before the page's first click
+            EXPECT_EQ(flag.text, dash) << flag.key;
+    }
 }
 
 } // namespace

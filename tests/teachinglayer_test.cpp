@@ -9,11 +9,14 @@
 #include <QTextDocumentFragment>
 #include <QToolTip>
 
+#include "boxmarks.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
 using formtesting::find;
+using formtesting::marksOf;
 using formtesting::type;
 
 namespace
@@ -35,12 +38,48 @@ QList<int> markedLines(const QPlainTextEdit *box)
             bold << block.blockNumber();
     }
     for (const auto &selection : box->extraSelections()) {
-        if (selection.format.background().style() != Qt::NoBrush)
+        if (selection.format.intProperty(LineMarks::layerProperty) ==
+            int(LineMarks::Layer::difference))
             tinted << selection.cursor.block().blockNumber();
     }
     if (bold != tinted)
         qWarning() << "bold lines" << bold << "tinted lines" << tinted;
     return bold == tinted ? bold : QList<int>{-1};
+}
+
+// The lines of a box shown in a muted colour, and that colour; only the colour, nothing else.
+QList<int> mutedLines(const QPlainTextEdit *box, QColor *colour = nullptr)
+{
+    QList<int> lines;
+    for (const auto &muted : marksOf(box, LineMarks::Layer::earlier)) {
+        if (muted.format.background().style() != Qt::NoBrush ||
+            muted.format.hasProperty(QTextFormat::FontWeight))
+            return {-1};
+        if (colour)
+            *colour = muted.format.foreground().color();
+        const QTextDocument *document = box->document();
+        const int first = document->findBlock(muted.cursor.selectionStart()).blockNumber();
+        const int last = document->findBlock(muted.cursor.selectionEnd()).blockNumber();
+        for (int line = first; line <= last; ++line)
+            lines << line;
+    }
+    return lines;
+}
+
+QList<int> range(int first, int last)
+{
+    QList<int> lines;
+    for (int line = first; line <= last; ++line)
+        lines << line;
+    return lines;
+}
+
+// Whether a box shows its lines `first` to `last` whole.
+bool shows(const QPlainTextEdit *box, int first, int last)
+{
+    const QRect top = box->cursorRect(QTextCursor(box->document()->findBlockByNumber(first)));
+    const QRect bottom = box->cursorRect(QTextCursor(box->document()->findBlockByNumber(last)));
+    return top.top() >= 0 && bottom.bottom() <= box->viewport()->height();
 }
 
 QString toolTipOver(QPlainTextEdit *box, int line, const QString &word)
@@ -68,6 +107,8 @@ private slots:
     void enterStartsAndCtrlKeysSwitchPages();
     void everyFieldAndBoxHasAnAccessibleName();
     void causesReachTheKeyboardAndTheScreenReader();
+    void latestClickStandsOut();
+    void caretLineIsShownBesideTheMarks();
 };
 
 void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
@@ -242,6 +283,103 @@ void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
     QTest::keyClicks(edit1, "2"); // once edited, the field no longer carries the old cause
     QTest::keyClick(edit1, Qt::Key_F1);
     QVERIFY(!QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().contains("A = 0"));
+}
+
+// In the boxes that keep every click, the earlier clicks' lines are muted and the latest click's
+// are shown, at every zoom; boxes the click cleared have nothing muted.
+void TeachingLayerTest::latestClickStandsOut()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *memo2 = find<QPlainTextEdit>(form, "Memo2");
+    for (const char *a : {"8", "300", "65535"}) {
+        type(form, "Edit1", a);
+        find<QPushButton>(form, "Button1")->click();
+    }
+    QCOMPARE(memo2->blockCount(), 15);
+    QColor muted;
+    QCOMPARE(mutedLines(memo2, &muted), range(0, 9));
+    QVERIFY(muted != memo2->palette().color(QPalette::Text));
+    QVERIFY(shows(memo2, 10, 14));
+    QVERIFY(!shows(memo2, 0, 14)); // the box is too small for all three clicks
+    QVERIFY(mutedLines(find<QPlainTextEdit>(form, "Memo4")).isEmpty()); // cleared by each click
+
+    auto *zoom = form.findChild<Zoom *>();
+    for (int percent : {200, 125}) {
+        QVERIFY(zoom->zoomTo(percent, QRect(0, 0, 3840, 2160)));
+        QTRY_VERIFY(shows(memo2, 10, 14));
+        QCOMPARE(mutedLines(memo2), range(0, 9));
+    }
+
+    // Page 2: both boxes keep every click; the latest line keeps its mark.
+    QTest::keyClick(&form, Qt::Key_2, Qt::ControlModifier);
+    type(form, "Edit3", "8");
+    type(form, "Edit4", "5");
+    find<QPushButton>(form, "Button2")->click();
+    type(form, "Edit3", "40000");
+    find<QPushButton>(form, "Button2")->click();
+    auto *memo8 = find<QPlainTextEdit>(form, "Memo8");
+    QCOMPARE(mutedLines(find<QPlainTextEdit>(form, "Memo6")), QList<int>({0}));
+    QCOMPARE(mutedLines(memo8), QList<int>({0}));
+    QCOMPARE(markedLines(memo8), QList<int>({1}));
+    QCOMPARE(memo8->toPlainText(), QString("X1 = 1\nX1 = 2"));
+
+    // Page 3: the time lines under "Zeit =" likewise.
+    QTest::keyClick(&form, Qt::Key_3, Qt::ControlModifier);
+    type(form, "Edit5", "10");
+    for (int click = 0; click < 2; ++click)
+        find<QPushButton>(form, "Button3")->click();
+    for (const char *name : {"Memo10", "Memo12"}) {
+        auto *box = find<QPlainTextEdit>(form, name);
+        QCOMPARE(mutedLines(box), range(0, box->blockCount() - 2));
+        QVERIFY(shows(box, box->blockCount() - 1, box->blockCount() - 1));
+    }
+}
+
+// In the box with the focus, the line at the caret has a faint band of its own, under the marks:
+// a marked line keeps its mark, and the band goes with the focus.
+void TeachingLayerTest::caretLineIsShownBesideTheMarks()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    QTRY_COMPARE(markedLines(memo4), QList<int>({2, 3, 4}));
+    QVERIFY(marksOf(memo4, LineMarks::Layer::caret).isEmpty());
+
+    memo4->setFocus(Qt::TabFocusReason);
+    memo4->setTextCursor(QTextCursor(memo4->document()->findBlockByNumber(1)));
+    const auto band = marksOf(memo4, LineMarks::Layer::caret);
+    QCOMPARE(band.size(), 1);
+    QCOMPARE(band[0].cursor.block().blockNumber(), 1);
+    QVERIFY(band[0].format.property(QTextFormat::FullWidthSelection).toBool());
+    const QColor bandColour = band[0].format.background().color();
+    const QColor tint = marksOf(memo4, LineMarks::Layer::difference)[0].format.background().color();
+    QVERIFY(bandColour != tint && bandColour != memo4->palette().color(QPalette::Base));
+    // Drawn before the marks, so that a marked line keeps its look with the caret on it.
+    const auto all = memo4->extraSelections();
+    QCOMPARE(all.first().format.intProperty(LineMarks::layerProperty),
+             int(LineMarks::Layer::caret));
+    QTest::keyClick(memo4, Qt::Key_Down);
+    QCOMPARE(marksOf(memo4, LineMarks::Layer::caret)[0].cursor.block().blockNumber(), 2);
+    QCOMPARE(markedLines(memo4), QList<int>({2, 3, 4}));
+
+    // On a listing, beside the step mark.
+    auto *memo3 = find<QPlainTextEdit>(form, "Memo3");
+    memo3->setFocus(Qt::TabFocusReason);
+    QVERIFY(marksOf(memo4, LineMarks::Layer::caret).isEmpty());
+    memo3->setTextCursor(QTextCursor(memo3->document()->findBlockByNumber(9)));
+    QCOMPARE(marksOf(memo3, LineMarks::Layer::step)[0].cursor.block().blockNumber(), 1);
+    QCOMPARE(marksOf(memo3, LineMarks::Layer::caret)[0].cursor.block().blockNumber(), 9);
+    QVERIFY(marksOf(memo3, LineMarks::Layer::caret)[0].format.background().color() !=
+            marksOf(memo3, LineMarks::Layer::step)[0].format.background().color());
+    QTest::keyClick(&form, Qt::Key_F10);
+    QCOMPARE(marksOf(memo3, LineMarks::Layer::step)[0].cursor.block().blockNumber(), 2);
+    QCOMPARE(marksOf(memo3, LineMarks::Layer::caret).size(), 1);
 }
 
 QTEST_MAIN(TeachingLayerTest)

@@ -293,7 +293,9 @@ TEST(Csv, QuotesFieldsAsRfc4180Says)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "Schritt;Zeile;Befehl;Pascal-Zeile;EDI = x +;EDI hex;EBX;EBX hex;ECX;"
                         "ECX hex;Element;CF;ZF;SF;OF;Hinweis");
-    EXPECT_EQ(lines[1], "1;2;mov edi, offset x;;0;$00000000;?;;?;;;?;?;?;?;\"a; \"\"b\"\"\nc\"");
+    // No instruction has written a flag yet: "–", as on the step panel.
+    EXPECT_EQ(lines[1], "1;2;mov edi, offset x;;0;$00000000;?;;?;;;\u2013;\u2013;\u2013;\u2013;"
+                        "\"a; \"\"b\"\"\nc\"");
 }
 
 struct InputCase {

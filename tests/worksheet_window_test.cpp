@@ -171,9 +171,9 @@ void WorksheetTest::classVersionHasEmptyBoxesAndEndsWithTheSolution()
     const QString sheet = pages.mid(0, pages.size() - 1).join('\n');
     QVERIFY(sheet.contains(QStringLiteral("Name:")));
     QCOMPARE(traceRow(sheet, 1, QStringLiteral("mov ax, A")),
-             QStringLiteral("1 2 mov ax, A 1 300 ? ? ? ? ? ?"));
+             QStringLiteral("1 2 mov ax, A 1 300 ? ? \u2013 \u2013 \u2013 \u2013"));
     QCOMPARE(traceRow(sheet, 2, QStringLiteral("mov cx, B")),
-             QStringLiteral("2 3 mov cx, B 1 300 300 ? ? ? ? ?"));
+             QStringLiteral("2 3 mov cx, B 1 300 300 ? \u2013 \u2013 \u2013 \u2013"));
     QCOMPARE(traceRow(sheet, 3, QStringLiteral("add ax, cx")), QStringLiteral("3 4 add ax, cx 1"));
     QCOMPARE(traceRow(sheet, 12, QStringLiteral("div cx")), QStringLiteral("12 13 div cx 4"));
     QVERIFY(!sheet.contains(QStringLiteral("div cx teilt"))); // the causes are the solution's

@@ -67,18 +67,25 @@ protected:
     {
         const QWidget *control = parentWidget();
         const QColor highlight = control->palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor inside = insideOf(control);
         QPainter painter(this);
-        focusring::draw(painter, rect(),
-                        focusring::colour(highlight, {insideOf(control), around(control)}), width_);
+        focusring::draw(painter, rect(), focusring::colour(highlight, {inside, around(control)}),
+                        width_);
+        focusring::draw(painter, rect().adjusted(width_, width_, -width_, -width_), inside, gap());
     }
 
 private:
+    // A box's marks run across its whole width, the next step's in the highlight colour too: a
+    // line of the box's own colour inside the ring keeps them from running into it.
+    int gap() const { return qobject_cast<const QAbstractScrollArea *>(parentWidget()) ? 1 : 0; }
+
     void fit()
     {
         const QRect inside = parentWidget()->rect();
         setGeometry(inside);
         // Only the ring covers the control, so that its insides repaint without the ring.
-        setMask(QRegion(inside) - QRegion(inside.adjusted(width_, width_, -width_, -width_)));
+        const int covered = width_ + gap();
+        setMask(QRegion(inside) - QRegion(inside.adjusted(covered, covered, -covered, -covered)));
     }
 
     int width_ = 2;

@@ -12,9 +12,6 @@ class QRect;
 namespace focusring
 {
 
-// The contrast ratio of two colours, 1 to 21, as the accessibility guidelines (WCAG 2) define it.
-double contrast(const QColor &a, const QColor &b);
-
 // The palette's highlight colour, or, where it does not stand out from every colour in `around`
 // by 3 : 1, the nearest darker or lighter shade of it that does.
 QColor colour(const QColor &highlight, const QList<QColor> &around);

@@ -1,5 +1,7 @@
 // What the zoom needs of a widget that places its children itself: the scale of its own
-// measures. The zoom scales such a widget's font and leaves its children's places to it.
+// measures. The zoom scales such a widget's font and leaves its children's places to it. One
+// that also keeps its insides' fonts to itself (they follow its own, each with its own face or
+// weight) is left alone inside altogether.
 #pragma once
 
 class ScaledContainer
@@ -7,6 +9,7 @@ class ScaledContainer
 public:
     // Its own measures (rows, margins) at `factor` times the stored layout's; 1 is 100 %.
     virtual void setScale(double factor) = 0;
+    virtual bool keepsItsInsides() const { return false; }
 
 protected:
     ~ScaledContainer() = default;

@@ -5,13 +5,18 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
 #include "clickonenter.h"
+#include "linemarks.h"
 #include "teaching.h"
+#include "teaching/panelstate.h"
 
 namespace
 {
@@ -39,45 +44,84 @@ QString accessibleNameOf(const std::string &key)
     return "Register " + text(key);
 }
 
-// Bold only: everything else of the font still comes from the window, so that it scales with it.
-void setBold(QLabel *label, bool bold)
+// The panel's text, the values' too, is no smaller than 13 pixels at 100 %: readable beside the
+// listings' 15 and from the back of a room. Liberation Sans has Arial's measures.
+constexpr int textPixels = 13;
+
+// A fixed-width face for the values, so that their digits stand in columns; bold where the last
+// step changed them. Only the face and the weight: the size comes from the panel, which the zoom
+// scales.
+void setValueFont(QLabel *label, bool bold)
 {
     QFont font;
-    if (bold)
-        font.setBold(true);
+    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("Courier New"),
+                      QStringLiteral("monospace")});
+    font.setStyleHint(QFont::Monospace);
+    font.setBold(bold);
     label->setFont(font);
 }
 
+// The panel's measures at 100 %, in pixels.
+constexpr int rowSpacing = 4;
+constexpr int buttonSpacing = 2;
+constexpr int columnSpacing = 6;
+// Room around the note for the focus ring (2 pixels and a line of the box's colour), so that the
+// ring never covers its text when the note scrolls and takes the focus.
+constexpr int noteMargin = 3;
+
 } // namespace
 
-StepPanel::StepPanel(QWidget *parent) : QWidget(parent) {}
-
-void StepPanel::setUp(const demos::pages::Page &page, QPlainTextEdit *highLevelListing,
-                      QPlainTextEdit *registerListing)
+StepPanel::StepPanel(QWidget *parent) : QWidget(parent)
 {
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    font.setPixelSize(textPixels);
+    setFont(font);
+}
+
+void StepPanel::setUp(const PageWidgets &widgets)
+{
+    const demos::pages::Page &page = *widgets.page;
     page_ = &page;
-    highLevelListing_ = highLevelListing;
-    registerListing_ = registerListing;
+    highLevelListing_ = widgets.highLevelListing;
+    registerListing_ = widgets.registerListing;
+    for (const auto &[field, edit] : widgets.fields) {
+        fields_ << edit;
+        connect(edit, &QLineEdit::textChanged, this, &StepPanel::fieldsEdited);
+    }
     setAccessibleName(QStringLiteral("Schrittweise ausführen, Seite %1").arg(page.number));
     setAccessibleDescription(
         QString::fromUtf8("Nach einem Klick auf Start: die Befehle der Assembler-Liste einzeln "
                           "ausführen, mit den Registern und Flags nach jedem Befehl."));
 
     auto *rows = new QVBoxLayout(this);
+    rows_ = rows;
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(4);
     addButtons(rows);
     addCounter(rows); // below the buttons, so that they stay in place when it takes two lines
-    addRegisterGrid(rows);
+    addState(rows);
+    addRegisterRows(rows);
     addFlagGrid(rows);
     addNote(rows);
+    setScale(1.0);
+}
+
+void StepPanel::setScale(double factor)
+{
+    const auto scaled = [factor](int pixels) { return qRound(pixels * factor); };
+    rows_->setSpacing(scaled(rowSpacing));
+    buttonRow_->setSpacing(scaled(buttonSpacing));
+    flagGrid_->setHorizontalSpacing(scaled(columnSpacing));
+    state_->setMargin(scaled(2));
+    const int margin = scaled(noteMargin);
+    note_->setContentsMargins(margin, margin, margin, margin);
 }
 
 void StepPanel::addButtons(QBoxLayout *rows)
 {
     const int page = page_->number;
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(2);
+    buttonRow_ = buttons;
     back_ = addButton(QStringLiteral("StepBack%1").arg(page), QString::fromUtf8("Zurück"),
                       QString::fromUtf8("Einen Befehl zurück (Umschalt+F10)"),
                       QString::fromUtf8("Einen Schritt zurück"));
@@ -107,31 +151,45 @@ void StepPanel::addCounter(QBoxLayout *rows)
     rows->addWidget(counter_);
 }
 
+// What the panel has to say about itself: shown only when there is something.
+void StepPanel::addState(QBoxLayout *rows)
+{
+    state_ = new QLabel(this);
+    state_->setObjectName(QStringLiteral("StepState%1").arg(page_->number));
+    state_->setWordWrap(true);
+    state_->setTextFormat(Qt::PlainText);
+    state_->setAccessibleName(QStringLiteral("Hinweis zur Anzeige"));
+    state_->setFrameShape(QFrame::Box); // set apart from the values it speaks about
+    state_->hide();
+    rows->addWidget(state_);
+}
+
 // A row's value, named after the page and the row: "Value1_AX".
 QLabel *StepPanel::addValueLabel(const demos::stepping::Value &row)
 {
-    auto *label = new QLabel(text(row.text), this);
+    auto *label = new QLabel(this);
     label->setObjectName(QStringLiteral("Value%1_%2").arg(page_->number).arg(text(row.key)));
     label->setAccessibleName(accessibleNameOf(row.key));
+    showValue(label, row);
     return label;
 }
 
-void StepPanel::addRegisterGrid(QBoxLayout *rows)
+// Each register's name, with its value under it across the panel's width, right-aligned so that
+// the digits of all registers stand in columns: a 32-bit value with its hexadecimal pattern takes
+// one line, and page 3's element written has room for its index.
+void StepPanel::addRegisterRows(QBoxLayout *rows)
 {
-    auto *registers = new QGridLayout;
-    registers->setHorizontalSpacing(6);
-    registers->setVerticalSpacing(2);
-    registers->setColumnStretch(1, 1);
-    int row = 0;
+    auto *registers = new QVBoxLayout;
+    registers->setSpacing(0);
     for (const demos::stepping::Value &value : demos::stepping::rowsOf(*page_)) {
         auto *caption = new QLabel(text(value.caption), this);
         QLabel *label = addValueLabel(value);
-        label->setWordWrap(true); // the hexadecimal pattern goes below when the row is full
+        label->setWordWrap(true); // where even the whole width is too narrow, as at 2^32 passes
+        label->setAlignment(Qt::AlignRight | Qt::AlignTop);
         caption->setBuddy(label);
-        registers->addWidget(caption, row, 0, Qt::AlignTop);
-        registers->addWidget(label, row, 1);
+        registers->addWidget(caption);
+        registers->addWidget(label);
         values_ << label;
-        ++row;
     }
     rows->addLayout(registers);
 }
@@ -139,7 +197,7 @@ void StepPanel::addRegisterGrid(QBoxLayout *rows)
 void StepPanel::addFlagGrid(QBoxLayout *rows)
 {
     auto *flags = new QGridLayout;
-    flags->setHorizontalSpacing(6);
+    flagGrid_ = flags;
     flags->setVerticalSpacing(0);
     int column = 0;
     for (const demos::stepping::Value &flag : demos::stepping::flagRowsOf(*page_)) {
@@ -154,15 +212,34 @@ void StepPanel::addFlagGrid(QBoxLayout *rows)
     rows->addLayout(flags);
 }
 
+// The note takes the rest of the panel. It wraps, and scrolls where it is longer than the room
+// left; then it is a stop of the Tab key too, so that the arrow keys scroll it.
 void StepPanel::addNote(QBoxLayout *rows)
 {
-    note_ = new QLabel(this);
+    note_ = new QLabel;
     note_->setObjectName(QStringLiteral("StepNote%1").arg(page_->number));
     note_->setAccessibleName(QStringLiteral("Hinweis zum Schritt"));
     note_->setWordWrap(true);
     note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note_->setTextFormat(Qt::PlainText);
-    rows->addWidget(note_, 1);
+
+    noteArea_ = new QScrollArea(this);
+    noteArea_->setObjectName(QStringLiteral("StepNoteArea%1").arg(page_->number));
+    noteArea_->setAccessibleName(note_->accessibleName());
+    noteArea_->viewport()->setAccessibleName(note_->accessibleName());
+    noteArea_->verticalScrollBar()->setAccessibleName(QString::fromUtf8("Hinweis blättern"));
+    noteArea_->setFrameShape(QFrame::NoFrame);
+    noteArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    noteArea_->setWidgetResizable(true);
+    noteArea_->setWidget(note_);
+    noteArea_->viewport()->setAutoFillBackground(false);
+    note_->setAutoFillBackground(false);
+    noteArea_->setFocusPolicy(Qt::NoFocus);
+    connect(noteArea_->verticalScrollBar(), &QScrollBar::rangeChanged, noteArea_,
+            [this](int, int maximum) {
+                noteArea_->setFocusPolicy(maximum > 0 ? Qt::StrongFocus : Qt::NoFocus);
+            });
+    rows->addWidget(noteArea_, 1);
 }
 
 QPushButton *StepPanel::addButton(const QString &name, const QString &label, const QString &toolTip,
@@ -180,16 +257,67 @@ QPushButton *StepPanel::addButton(const QString &name, const QString &label, con
     return button;
 }
 
+std::vector<std::string> StepPanel::fieldTexts() const
+{
+    std::vector<std::string> texts;
+    for (const QLineEdit *field : fields_)
+        texts.push_back(field->text().toStdString());
+    return texts;
+}
+
+void StepPanel::clickStarting()
+{
+    startingTexts_ = fieldTexts();
+}
+
+void StepPanel::showComputing()
+{
+    showState(text(demos::teaching::computing(page_->readings(startingTexts_))));
+    // The loops keep the window from painting until they are over: the panel is laid out and
+    // painted now.
+    rows_->activate();
+    repaint();
+}
+
 void StepPanel::begin(const demos::ClickResult &click)
 {
+    stepped_ = click.fields;
+    steppedTexts_ = fieldTexts();
+    showState({});
     session_.begin(*page_, *click.program);
+}
+
+// A field changed since the click being stepped: the panel says that it still steps that click's
+// numbers, and which Start would take. Changed back, it says nothing again.
+void StepPanel::fieldsEdited()
+{
+    if (!session_.active())
+        return;
+    const std::vector<std::string> now = fieldTexts();
+    showState(now == steppedTexts_
+                  ? QString()
+                  : text(demos::teaching::fieldsChanged(stepped_, page_->readings(now))));
+}
+
+void StepPanel::showState(const QString &state)
+{
+    if (state_->text() == state)
+        return;
+    state_->setText(state);
+    state_->setVisible(!state.isEmpty());
+    if (!state.isEmpty()) {
+        state_->setAccessibleName(state);
+        QAccessibleEvent changed(state_, QAccessible::NameChanged); // read out by screen readers
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)
 {
     label->setText(text(value.text));
-    setBold(label, value.changed);
-    label->setToolTip(value.value ? text(demos::teaching::readings(*value.value)) : QString());
+    setValueFont(label, value.changed);
+    label->setToolTip(value.value ? text(demos::teaching::readings(*value.value))
+                                  : text(value.unknown));
 }
 
 void StepPanel::present(const demos::stepping::Shown &shown)
@@ -221,13 +349,17 @@ void StepPanel::markLine(QPlainTextEdit *box, int line)
         return;
     const QTextBlock block = box->document()->findBlockByNumber(line);
     if (line < 0 || !block.isValid()) {
-        box->setExtraSelections({});
+        LineMarks::of(box).clear(LineMarks::Layer::step);
         return;
     }
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(block);
-    mark.format.setBackground(box->palette().color(QPalette::Highlight));
-    mark.format.setForeground(box->palette().color(QPalette::HighlightedText));
-    mark.format.setProperty(QTextFormat::FullWidthSelection, true);
-    box->setExtraSelections({mark});
+    LineMarks::of(box).set(
+        LineMarks::Layer::step,
+        {LineMarks::wholeLine(QTextCursor(block), box->palette().color(QPalette::Highlight),
+                              box->palette().color(QPalette::HighlightedText))});
+}
+
+void PanelBusy::begin()
+{
+    panel_.showComputing();
+    busy_.begin();
 }

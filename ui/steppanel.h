@@ -1,39 +1,58 @@
-// One page's step panel: the counter, the buttons Back, Step and To end, the registers and flags
-// the page's descriptor names, and a note; it marks the line about to run in the page's listings.
-// A plain child of the page with its own geometry; the rows inside it are laid out by Qt.
+// One page's step panel: the buttons Back, Step and To end, the counter, a line on the panel's
+// own state (fields changed since the click it steps, or a long run under way), the registers and
+// flags the page's descriptor names, and a note that scrolls when it is long; it marks the line
+// about to run in the page's listings. A plain child of the page with its own geometry; the rows
+// inside it are laid out by Qt, in fonts that follow the panel's own, which the zoom scales.
 #pragma once
 
 #include <QList>
 #include <QWidget>
+#include <string>
+#include <vector>
 
 #include "clickresult.h"
+#include "fields.h"
 #include "page.h"
+#include "pagewidgets.h"
+#include "scaledcontainer.h"
 #include "stepping.h"
 
 class QBoxLayout;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollArea;
 
-class StepPanel : public QWidget, private demos::stepping::StepView
+class StepPanel : public QWidget, public ScaledContainer, private demos::stepping::StepView
 {
 public:
     explicit StepPanel(QWidget *parent = nullptr);
 
-    // Fills the panel for `page`, whose listing boxes it marks.
-    void setUp(const demos::pages::Page &page, QPlainTextEdit *highLevelListing,
-               QPlainTextEdit *registerListing);
+    // Fills the panel for the page of `widgets`, whose listing boxes it marks and whose fields it
+    // watches.
+    void setUp(const PageWidgets &widgets);
 
+    // Before the page's handler runs: what the fields hold is what the click will read.
+    void clickStarting();
+    // While the click's loops run: says so with the numbers the click reads, at once.
+    void showComputing();
     // Starts stepping with the program of a click; before the first, stepping is off.
     void begin(const demos::ClickResult &click);
     void forward() { session_.forward(); }
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }
 
+    void setScale(double factor) override;
+    bool keepsItsInsides() const override { return true; }
+
 private:
     void addButtons(QBoxLayout *rows);
     void addCounter(QBoxLayout *rows);
-    void addRegisterGrid(QBoxLayout *rows);
+    void addState(QBoxLayout *rows);
+    void addRegisterRows(QBoxLayout *rows);
     void addFlagGrid(QBoxLayout *rows);
     void addNote(QBoxLayout *rows);
     QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
@@ -43,14 +62,42 @@ private:
     void present(const demos::stepping::Shown &shown) override;
     void showValue(QLabel *label, const demos::stepping::Value &value);
     void markLine(QPlainTextEdit *box, int line);
+    std::vector<std::string> fieldTexts() const;
+    void showState(const QString &state);
+    void fieldsEdited();
 
     demos::stepping::Session session_{*this};
     const demos::pages::Page *page_ = nullptr;
     QPlainTextEdit *highLevelListing_ = nullptr;
     QPlainTextEdit *registerListing_ = nullptr;
+    QList<QLineEdit *> fields_;
+    // What the fields held when the click being stepped was over, and what that click read.
+    std::vector<std::string> steppedTexts_;
+    std::vector<demos::FieldRead> stepped_;
+    std::vector<std::string> startingTexts_; // what the fields held when the running click began
+
+    QBoxLayout *rows_ = nullptr;
+    QHBoxLayout *buttonRow_ = nullptr;
+    QGridLayout *flagGrid_ = nullptr;
     QLabel *counter_ = nullptr;
+    QLabel *state_ = nullptr;
     QPushButton *back_ = nullptr, *forward_ = nullptr, *toEnd_ = nullptr;
     QList<QLabel *> values_;
     QList<QLabel *> flags_;
+    QScrollArea *noteArea_ = nullptr;
     QLabel *note_ = nullptr;
+};
+
+// The busy indicator of a page with a step panel: the panel says what runs, then the indicator
+// it wraps (the wait cursor) takes over.
+class PanelBusy : public demos::BusyIndicator
+{
+public:
+    PanelBusy(StepPanel &panel, demos::BusyIndicator &busy) : panel_(panel), busy_(busy) {}
+    void begin() override;
+    void end() override { busy_.end(); }
+
+private:
+    StepPanel &panel_;
+    demos::BusyIndicator &busy_;
 };

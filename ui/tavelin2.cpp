@@ -14,7 +14,9 @@
 #include "inputdrain.h"
 #include "keepcentred.h"
 #include "keymap.h"
+#include "latestclick.h"
 #include "layoutstyle.h"
+#include "linemarks.h"
 #include "pages.h"
 #include "power.h"
 #include "steppanel.h"
@@ -29,18 +31,20 @@ struct TForm1::Pages {
         : edit1(ui.Edit1), edit2(ui.Edit2), edit3(ui.Edit3), edit4(ui.Edit4), edit5(ui.Edit5),
           edit6(ui.Edit6), edit7(ui.Edit7), memo2(ui.Memo2), memo4(ui.Memo4), memo6(ui.Memo6),
           memo8(ui.Memo8), memo10(ui.Memo10), memo12(ui.Memo12), memo15(ui.Memo15),
-          memo16(ui.Memo16), waitCursor(drain)
+          memo16(ui.Memo16), waitCursor(drain), busy3(*ui.RegisterPanel3, waitCursor),
+          busy4(*ui.RegisterPanel4, waitCursor)
     {
     }
 
     LineEditField edit1, edit2, edit3, edit4, edit5, edit6, edit7;
     PlainTextBox memo2, memo4, memo6, memo8, memo10, memo12, memo15, memo16;
     WaitCursor waitCursor;
+    PanelBusy busy3, busy4; // the step panel says what runs, then the wait cursor shows
 
     demos::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
     demos::ComparisonPage comparison{edit3, edit4, memo6, memo8};
-    demos::DoubleLoopPage doubleLoop{edit5, memo10, memo12, waitCursor};
-    demos::PowerPage power{edit6, edit7, memo15, memo16, waitCursor};
+    demos::DoubleLoopPage doubleLoop{edit5, memo10, memo12, busy3};
+    demos::PowerPage power{edit6, edit7, memo15, memo16, busy4};
 };
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
@@ -55,7 +59,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             QString::fromStdString(demos::listings::text(page.highLevel())));
         widgets.registerListing->setPlainText(
             QString::fromStdString(demos::listings::text(page.registerLevel())));
-        widgets.panel->setUp(page, widgets.highLevelListing, widgets.registerListing);
+        widgets.panel->setUp(widgets);
+        for (QPlainTextEdit *box : widgets.boxes())
+            LineMarks::of(box); // each shows the line at its caret while it has the focus
     }
     auto *drain = new InputDrain(this);
     pages_ = std::make_unique<Pages>(*ui, *drain);
@@ -65,6 +71,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     auto *focusFrame = new FocusFrame(this, {ui->PageControl1}); // the tabs draw their own
     connect(zoom, &Zoom::zoomed, focusFrame, &FocusFrame::setZoom);
     teaching_ = new TeachingLayer(this, widgets_);
+    latest_ = new LatestClick(this);
 
     connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -81,10 +88,12 @@ void TForm1::runClick(const demos::pages::Page &page, demos::ClickResult (*handl
 {
     const PageWidgets &widgets = widgetsOf(page);
     teaching_->clickStarting(widgets);
+    widgets.panel->clickStarting();
     const demos::ClickResult click = handler(fields);
     if (click.error)
         showErrorBox(this, *click.error);
     teaching_->clickFinished(widgets, click);
+    latest_->clickFinished(widgets, click);
     widgets.panel->begin(click);
 }
 

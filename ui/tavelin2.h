@@ -1,9 +1,9 @@
 // The main window. TForm1 holds the stored layout (tavelin2.ui) and the four Start handlers;
 // the demonstrations in demos/ do the work, through the adapters in widgetfields.h, and each
 // page's descriptor (demos/pages.h) names its controls. Each click's result goes to the form's
-// helpers, the teaching layer and the page's step panel. The form also fills the listing boxes
-// from the listing tables, binds every key of the key map, and installs the application-wide
-// event filters in their order.
+// helpers: the teaching layer, the latest click's look, and the page's step panel. The form also
+// fills the listing boxes from the listing tables, binds every key of the key map, and installs the
+// application-wide event filters in their order.
 #pragma once
 
 #include <QWidget>
@@ -19,6 +19,7 @@ namespace Ui
 class TForm1;
 }
 class InputDrain;
+class LatestClick;
 class TeachingLayer;
 class Zoom;
 
@@ -51,4 +52,5 @@ private:
     std::vector<PageWidgets> widgets_; // each page's controls, in the order of the tabs
     std::unique_ptr<Pages> pages_;
     TeachingLayer *teaching_ = nullptr;
+    LatestClick *latest_ = nullptr;
 };

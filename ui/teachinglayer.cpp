@@ -9,7 +9,10 @@
 #include <QTextBlock>
 #include <QToolTip>
 
+#include "colours.h"
 #include "keymap.h"
+#include "linemarks.h"
+#include "widgetfields.h"
 
 namespace teaching = demos::teaching;
 
@@ -20,11 +23,8 @@ namespace
 // and never the only sign, as the marked text is bold too.
 QColor markTint(const QPalette &palette)
 {
-    const QColor base = palette.color(QPalette::Base);
-    const QColor highlight = palette.color(QPalette::Highlight);
-    const auto mix = [](int a, int b) { return (2 * a + b) / 3; };
-    return QColor(mix(base.red(), highlight.red()), mix(base.green(), highlight.green()),
-                  mix(base.blue(), highlight.blue()));
+    return colours::mixed(palette.color(QPalette::Base), palette.color(QPalette::Highlight),
+                          1.0 / 3);
 }
 
 // Bold is part of the text's format, not a selection's: a selection can only colour.
@@ -56,29 +56,6 @@ QString joined(const QStringList &parts)
     QStringList nonEmpty = parts;
     nonEmpty.removeAll(QString());
     return nonEmpty.join("\n\n");
-}
-
-// How many of a box's blocks a written line takes: a line break in it starts another.
-int blocksOf(const std::string &line)
-{
-    const QString text = QString::fromStdString(line);
-    return 1 + int(text.count('\n') + text.count(QChar::ParagraphSeparator));
-}
-
-// The block of `box` where the click's line `index` begins: the box's last lines are those the
-// click wrote to it. None once a later clear of the click took the line away.
-std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const demos::ClickResult &click,
-                                  std::size_t index)
-{
-    if (!click.linesAfter(index))
-        return std::nullopt;
-    int block = box->blockCount();
-    for (std::size_t i = click.lines.size(); i-- > index;) {
-        if (click.lines[i].column == click.lines[index].column)
-            block -= blocksOf(click.lines[i].text);
-    }
-    const QTextBlock found = box->document()->findBlockByNumber(block);
-    return found.isValid() ? std::optional(found) : std::nullopt;
 }
 
 // One explained line of a result box after a click.
@@ -222,21 +199,17 @@ void TeachingLayer::markDifferences(const PageWidgets &page, const demos::ClickR
         if (!difference.marked)
             continue; // a note on a line that agrees by coincidence: explained, not marked
         setLineWeight(line, QFont::Bold);
-        QTextEdit::ExtraSelection tint;
-        tint.cursor = line;
-        tint.format.setBackground(markTint(box->palette()));
-        tint.format.setProperty(QTextFormat::FullWidthSelection, true);
-        tints[box] << tint;
+        tints[box] << LineMarks::wholeLine(line, markTint(box->palette()));
     }
     for (auto box = tints.cbegin(); box != tints.cend(); ++box)
-        box.key()->setExtraSelections(box.value());
+        LineMarks::of(box.key()).set(LineMarks::Layer::difference, box.value());
 }
 
 void TeachingLayer::clearMarks(QPlainTextEdit *box)
 {
     for (const Mark &mark : marks_.take(box))
         setLineWeight(mark.line, QFont::Normal);
-    box->setExtraSelections({});
+    LineMarks::of(box).clear(LineMarks::Layer::difference);
 }
 
 QString TeachingLayer::toolTipAt(QWidget *widget, QPoint pos) const

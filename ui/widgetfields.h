@@ -3,7 +3,10 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <optional>
 
+#include "clickresult.h"
 #include "fields.h"
 
 class LineEditField : public demos::InputField
@@ -29,3 +32,8 @@ public:
 private:
     QPlainTextEdit *box_;
 };
+
+// The block of `box` where the click's line `index` begins: the box's last lines are those the
+// click wrote to it. None once a later clear of the click took the line away.
+std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const demos::ClickResult &click,
+                                  std::size_t index);

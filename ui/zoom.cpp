@@ -92,10 +92,13 @@ bool placedByItsParent(const QWidget *widget)
            (parent->layout() && inLayout(parent->layout(), widget));
 }
 
-// Controls made of inner widgets that they place themselves: their insides are left to them.
+// Controls made of inner widgets that they place themselves, and containers that look after
+// their insides: their insides are left to them.
 bool placesItsInsides(const QWidget *widget)
 {
-    return qobject_cast<const QAbstractScrollArea *>(widget) ||
+    const auto *container = dynamic_cast<const ScaledContainer *>(widget);
+    return (container && container->keepsItsInsides()) ||
+           qobject_cast<const QAbstractScrollArea *>(widget) ||
            qobject_cast<const QAbstractSpinBox *>(widget) ||
            qobject_cast<const QComboBox *>(widget) || qobject_cast<const QTabWidget *>(widget) ||
            qobject_cast<const QSplitter *>(widget);
