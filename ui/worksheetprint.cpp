@@ -12,7 +12,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "qtexts.h"
+
 namespace ws = demos::worksheet;
+namespace texts = demos::worksheet::texts;
 
 namespace
 {
@@ -43,8 +46,8 @@ const QColor markTint(0xBA, 0xD8, 0xEC);
 class Flow
 {
 public:
-    Flow(QPagedPaintDevice &device, QPainter *painter, int pageCount, QString footer)
-        : device_(device), painter_(painter), pageCount_(pageCount), footer_(std::move(footer))
+    Flow(QPagedPaintDevice &device, QPainter *painter, int pageCount, QString title)
+        : device_(device), painter_(painter), pageCount_(pageCount), title_(std::move(title))
     {
     }
 
@@ -137,16 +140,17 @@ private:
         painter_->setPen(QPen(rule, mm(0.2)));
         painter_->drawLine(QPointF(0, line.top() - mm(1.5)),
                            QPointF(width(), line.top() - mm(1.5)));
-        draw(line, footer_ + QString::fromUtf8(" · ") + label_, small, 0, quietText);
+        draw(line, qtext(texts::footer).arg(qtext(texts::programName), title_, label_), small, 0,
+             quietText);
         painter_->setFont(small);
         painter_->drawText(line, Qt::AlignRight | Qt::AlignTop,
-                           QStringLiteral("Blatt %1 von %2").arg(page_).arg(pageCount_));
+                           qtext(texts::sheetOfSheets).arg(page_).arg(pageCount_));
     }
 
     QPagedPaintDevice &device_;
     QPainter *painter_;
     int pageCount_;
-    QString footer_;
+    QString title_;
     QString label_;
     int page_ = 1;
 };
@@ -167,16 +171,14 @@ void title(Flow &flow, const ws::Sheet &sheet, const QString &title, bool forThe
     flow.paragraph(title, flow.font(titlePt, true));
     if (forTheClass) {
         flow.space(1);
-        flow.paragraph(QString::fromUtf8("Name: ______________________________    Klasse: "
-                                         "__________    Datum: ________________"),
-                       flow.font(bodyPt));
+        flow.paragraph(qtext(texts::nameLine), flow.font(bodyPt));
         flow.space(1);
     }
     QStringList numbers;
     QStringList sentences;
     for (const std::string &line : ws::inputLines(sheet))
         (line.back() == '.' ? sentences : numbers) << qs(line);
-    flow.paragraph(QString::fromUtf8("Eingabe: ") + numbers.join(QStringLiteral(", ")),
+    flow.paragraph(qtext(texts::inputs).arg(numbers.join(QStringLiteral(", "))),
                    flow.font(bodyPt, true));
     for (const QString &sentence : sentences)
         flow.paragraph(sentence, flow.font(bodyPt));
@@ -204,11 +206,12 @@ void listingColumn(Flow &flow, double x, double width, double top, const QString
     const QFont head = flow.font(bodyPt, true), text = flow.font(listingPt),
                 small = flow.font(notePt);
     const double number = flow.widthOf(QStringLiteral("00"), text) + flow.mm(2);
-    const double tag = withHighLevel ? flow.widthOf(QStringLiteral("Pascal"), small) : 0;
+    const QString highLevel = qtext(texts::highLevelColumn);
+    const double tag = withHighLevel ? flow.widthOf(highLevel, small) : 0;
     flow.draw(QRectF(x, top, width, flow.lineHeight(head)), caption, head, 0);
     if (withHighLevel)
-        flow.draw(QRectF(x + width - tag, top, tag, flow.lineHeight(small)),
-                  QStringLiteral("Pascal"), small, 0, quietText);
+        flow.draw(QRectF(x + width - tag, top, tag, flow.lineHeight(small)), highLevel, small, 0,
+                  quietText);
     double y = top + flow.lineHeight(head) + flow.mm(0.8);
     const double line = flow.lineHeight(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -231,10 +234,10 @@ void listings(Flow &flow, const ws::Sheet &sheet)
                           double(lines) * flow.lineHeight(flow.font(listingPt));
     flow.space(1);
     flow.need(height);
-    listingColumn(flow, 0, columns.leftWidth, flow.y, QStringLiteral("Pascal-Befehle"),
+    listingColumn(flow, 0, columns.leftWidth, flow.y, qtext(texts::highLevelListing),
                   sheet.highLevelListing, false);
-    listingColumn(flow, columns.rightX, columns.rightWidth, flow.y,
-                  QStringLiteral("Assembler-Befehle"), sheet.registerLevelListing, true);
+    listingColumn(flow, columns.rightX, columns.rightWidth, flow.y, qtext(texts::registerListing),
+                  sheet.registerLevelListing, true);
     flow.y += height + flow.mm(1);
 }
 
@@ -284,28 +287,24 @@ void results(Flow &flow, const ws::Sheet &sheet, bool withFootnotes)
     flow.space(2);
     flow.need(height(std::max(sheet.highLevelResults.size(), sheet.registerLevelResults.size())));
     const double left =
-        resultColumn(flow, 0, columns.leftWidth, flow.y, QStringLiteral("Ergebnisse Pascal"),
+        resultColumn(flow, 0, columns.leftWidth, flow.y, qtext(texts::highLevelResults),
                      sheet.highLevelResults, withFootnotes);
-    const double right = resultColumn(flow, columns.rightX, columns.rightWidth, flow.y,
-                                      QStringLiteral("Ergebnisse Assembler"),
-                                      sheet.registerLevelResults, withFootnotes);
+    const double right =
+        resultColumn(flow, columns.rightX, columns.rightWidth, flow.y,
+                     qtext(texts::registerResults), sheet.registerLevelResults, withFootnotes);
     flow.y += std::max(left, right) + flow.mm(1.5);
     if (!sheet.error.empty())
-        flow.paragraph(
-            QString::fromUtf8("Der Klick brach mit der Meldung „%1“ ab.").arg(qs(sheet.error)),
-            flow.font(listingPt, true));
+        flow.paragraph(qtext(texts::stoppedWith).arg(qs(sheet.error)), flow.font(listingPt, true));
     if (std::any_of(sheet.registerLevelResults.begin(), sheet.registerLevelResults.end(),
                     [](const ws::ResultLine &line) { return line.marked; }))
-        flow.paragraph(QString::fromUtf8("Hinterlegt und fett: Der Wert weicht von der "
-                                         "Pascal-Spalte ab, wie im Programm markiert."),
-                       flow.font(notePt), quietText);
+        flow.paragraph(qtext(texts::marksExplained), flow.font(notePt), quietText);
 }
 
 void footnotes(Flow &flow, const ws::Sheet &sheet)
 {
     if (sheet.footnotes.empty())
         return;
-    heading(flow, QString::fromUtf8("Erklärungen zu den Ergebnissen"));
+    heading(flow, qtext(texts::causesHeading));
     const QFont text = flow.font(notePt + 0.5);
     const double number = flow.widthOf(QStringLiteral("00"), text) + flow.mm(1.5);
     for (std::size_t i = 0; i < sheet.footnotes.size(); ++i) {
@@ -462,20 +461,10 @@ void traceTable(Flow &flow, const ws::TraceTable &trace, const ws::ClassBlanks *
 void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
 {
     flow.need(flow.mm(40)); // the heading, its explanation and the table's first rows together
-    heading(flow, QString::fromUtf8("Ablauf Schritt für Schritt"));
-    if (blanks)
-        flow.paragraph(QString::fromUtf8(
-                           "Trage nach jedem Befehl ein, was in den Registern (dezimal und "
-                           "hexadezimal) und in den Flags steht: 0 oder 1, „?“ wo ein Flag nicht "
-                           "festgelegt ist. Die ersten %1 Schritte sind vorgegeben.")
-                           .arg(ws::filledSteps),
-                       flow.font(notePt + 0.5));
-    else
-        flow.paragraph(
-            QString::fromUtf8("Register und Flags nach jedem Befehl, wie sie die Schrittanzeige "
-                              "zeigt; fett, was der Befehl geändert hat; „?“: nicht festgelegt. "
-                              "„Pascal“ nennt die Pascal-Zeile, die der Befehl ausführt."),
-            flow.font(notePt + 0.5));
+    heading(flow, qtext(texts::traceHeading));
+    flow.paragraph(blanks ? qtext(texts::classInstruction).arg(ws::filledSteps)
+                          : qtext(texts::solutionExplained),
+                   flow.font(notePt + 0.5));
     flow.space(1);
     traceTable(flow, sheet.trace, blanks);
     for (const QString &note :
@@ -487,7 +476,7 @@ void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
 
 void solutionSheet(Flow &flow, const ws::Sheet &sheet)
 {
-    flow.setLabel(QString::fromUtf8("Lösung"));
+    flow.setLabel(qtext(texts::solutionLabel));
     title(flow, sheet, qs(sheet.title), false);
     listings(flow, sheet);
     results(flow, sheet, true);
@@ -499,15 +488,15 @@ void solutionSheet(Flow &flow, const ws::Sheet &sheet)
 // and the filled table; the listings are on the class's pages.
 void classSheet(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks &blanks)
 {
-    flow.setLabel(QStringLiteral("Arbeitsblatt"));
+    flow.setLabel(qtext(texts::classLabel));
     title(flow, sheet, qs(sheet.title), true);
     listings(flow, sheet);
     results(flow, sheet, false);
     trace(flow, sheet, &blanks);
 
     flow.newPage();
-    flow.setLabel(QString::fromUtf8("Lösung"));
-    title(flow, sheet, QString::fromUtf8("Lösung zu %1").arg(qs(sheet.title)), false);
+    flow.setLabel(qtext(texts::solutionLabel));
+    title(flow, sheet, qtext(texts::solutionTitle).arg(qs(sheet.title)), false);
     results(flow, sheet, true);
     footnotes(flow, sheet);
     trace(flow, sheet, nullptr);
@@ -516,8 +505,7 @@ void classSheet(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks &blank
 int layOut(const ws::Sheet &sheet, const WorksheetOptions &options, QPagedPaintDevice &device,
            QPainter *painter, int pageCount)
 {
-    Flow flow(device, painter, pageCount,
-              QString::fromUtf8("Tavelin 2: Assemblerbefehle · %1").arg(qs(sheet.title)));
+    Flow flow(device, painter, pageCount, qs(sheet.title));
     if (options.version != WorksheetVersion::classroom)
         solutionSheet(flow, sheet);
     if (options.version == WorksheetVersion::both)
@@ -553,8 +541,8 @@ QByteArray worksheetPdf(const ws::Sheet &sheet, const WorksheetOptions &options)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(600);
-        writer.setTitle(QString::fromUtf8("Arbeitsblatt %1").arg(qs(sheet.title)));
-        writer.setCreator(QStringLiteral("Tavelin 2: Assemblerbefehle"));
+        writer.setTitle(qtext(texts::documentTitle).arg(qs(sheet.title)));
+        writer.setCreator(qtext(texts::programName));
         setWorksheetPageLayout(writer);
         paintWorksheet(sheet, options, writer);
     }
