@@ -180,9 +180,21 @@ QPushButton *StepPanel::addButton(const QString &name, const QString &label, con
     return button;
 }
 
+QPushButton *StepPanel::addAction(const QString &name, const QString &text, const QString &toolTip,
+                                  const QString &accessibleName)
+{
+    QPushButton *button = addButton(name, text, toolTip, accessibleName);
+    button->setEnabled(false); // until the first click
+    static_cast<QBoxLayout *>(layout())->addWidget(button);
+    actions_ << button;
+    return button;
+}
+
 void StepPanel::begin(const demos::ClickResult &click)
 {
     session_.begin(*page_, *click.program);
+    for (QPushButton *action : std::as_const(actions_))
+        action->setEnabled(true);
 }
 
 void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)
