@@ -209,6 +209,9 @@ void WorksheetTest::page4LeavesOutPassesInOneRow()
                                             "von 4294967296 Durchläufen insgesamt")),
              qPrintable(raw));
     const QString laidOut = pdfPages(pdf, true).join('\n');
+    // The result lines' names are whole and apart from their values.
+    for (const char *line : {"basis +3\\n", "expon +0\\n", "erg +3 +hoch +0 += +1 +1\\n"})
+        QVERIFY2(laidOut.contains(QRegularExpression(QLatin1String(line))), line);
     QCOMPARE(traceRow(laidOut, 8, QStringLiteral("loop @a1")),
              QStringLiteral("8 6 loop @a1 1 27 4294967293 0 0 ? ? 0"));
     QCOMPARE(traceRow(laidOut, 8589934595, QStringLiteral("mov erg, eax")),

@@ -249,20 +249,38 @@ QString footnoteMarks(const ws::ResultLine &line)
     return numbers.join(',');
 }
 
+// What a result line holds ("x3", "basis") before its text; nothing where the text says it
+// itself ("msec = 12").
+QString labelOf(const ws::ResultLine &line)
+{
+    return line.text.starts_with(line.label) ? QString() : qs(line.label);
+}
+
+// Room for the widest label of either column, so that the two columns' values line up.
+double labelWidth(Flow &flow, const ws::Sheet &sheet)
+{
+    const QFont plain = flow.font(listingPt);
+    double widest = flow.widthOf(QStringLiteral("x5"), plain);
+    for (const auto *column : {&sheet.highLevelResults, &sheet.registerLevelResults}) {
+        for (const ws::ResultLine &line : *column)
+            widest = std::max(widest, flow.widthOf(labelOf(line), plain));
+    }
+    return widest + flow.widthOf(QStringLiteral("  "), plain);
+}
+
 double resultColumn(Flow &flow, double x, double width, double top, const QString &caption,
-                    const std::vector<ws::ResultLine> &lines, bool withFootnotes)
+                    const std::vector<ws::ResultLine> &lines, double label, bool withFootnotes)
 {
     const QFont head = flow.font(bodyPt, true), plain = flow.font(listingPt),
                 bold = flow.font(listingPt, true), mark = flow.font(notePt - 2);
     flow.draw(QRectF(x, top, width, flow.lineHeight(head)), caption, head, 0);
     double y = top + flow.lineHeight(head) + flow.mm(0.8);
     const double line = flow.lineHeight(plain) + flow.mm(0.6);
-    const double label = flow.widthOf(QStringLiteral("x5  "), plain);
     for (const ws::ResultLine &result : lines) {
         const QFont &font = result.marked ? bold : plain;
         if (result.marked)
             flow.fill(QRectF(x, y, width, line), markTint);
-        flow.draw(QRectF(x + flow.mm(1), y + flow.mm(0.3), label, line), qs(result.label), plain, 0,
+        flow.draw(QRectF(x + flow.mm(1), y + flow.mm(0.3), label, line), labelOf(result), plain, 0,
                   quietText);
         // One line, as each is one line of its box; cut short only if the column has no room.
         const double textX = x + flow.mm(1) + label;
@@ -286,12 +304,13 @@ void results(Flow &flow, const ws::Sheet &sheet, bool withFootnotes)
     };
     flow.space(2);
     flow.need(height(std::max(sheet.highLevelResults.size(), sheet.registerLevelResults.size())));
+    const double label = labelWidth(flow, sheet);
     const double left =
         resultColumn(flow, 0, columns.leftWidth, flow.y, qtext(texts::highLevelResults),
-                     sheet.highLevelResults, withFootnotes);
-    const double right =
-        resultColumn(flow, columns.rightX, columns.rightWidth, flow.y,
-                     qtext(texts::registerResults), sheet.registerLevelResults, withFootnotes);
+                     sheet.highLevelResults, label, withFootnotes);
+    const double right = resultColumn(flow, columns.rightX, columns.rightWidth, flow.y,
+                                      qtext(texts::registerResults), sheet.registerLevelResults,
+                                      label, withFootnotes);
     flow.y += std::max(left, right) + flow.mm(1.5);
     if (!sheet.error.empty())
         flow.paragraph(qtext(texts::stoppedWith).arg(qs(sheet.error)), flow.font(listingPt, true));
