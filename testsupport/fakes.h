@@ -1,4 +1,4 @@
-// In-memory fields and boxes that record what a page did to them.
+// The in-memory fields and boxes (demos/memoryfields.h) under the names the tests use.
 #pragma once
 
 #include <string>
