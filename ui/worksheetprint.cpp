@@ -112,6 +112,28 @@ public:
         painter_->setPen(ink);
         painter_->drawText(rect, flags | Qt::AlignTop, text);
     }
+    // A table cell's text: line by line where each line fits, which takes a fraction of the time
+    // that laying it out to wrap takes; wrapped where one does not.
+    void drawCell(const QRectF &rect, const QString &text, const QFont &font,
+                  const QFontMetricsF &lines)
+    {
+        if (!painting() || text.isEmpty())
+            return;
+        const QStringList texts = text.split('\n');
+        if (std::any_of(texts.begin(), texts.end(), [&](const QString &line) {
+                return lines.horizontalAdvance(line) > rect.width();
+            })) {
+            draw(rect, text, font);
+            return;
+        }
+        painter_->setFont(font);
+        painter_->setPen(Qt::black);
+        double baseline = rect.top() + lines.ascent();
+        for (const QString &line : texts) {
+            painter_->drawText(QPointF(rect.left(), baseline), line);
+            baseline += lines.lineSpacing();
+        }
+    }
     void fill(const QRectF &rect, const QColor &colour)
     {
         if (painting())
@@ -339,10 +361,13 @@ void footnotes(Flow &flow, const ws::Sheet &sheet)
 
 // --- The trace table ---
 
+// The trace table as laid out, measured once for all the versions a document holds.
 struct Table {
     std::vector<ws::Column> columns;
     std::vector<double> widths;
     double points = largestTablePt;
+    double headerHeight = 0;
+    std::vector<double> rowHeights; // one for each row of the trace
 };
 
 // Page 3's element is a line of text that may wrap; a register's two lines do not.
@@ -356,11 +381,18 @@ bool wraps(const ws::Column &column)
 std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws::TraceTable &trace,
                                  double points, bool wrapping)
 {
-    const QFont bold = flow.font(points, true); // no cell is wider than in bold
+    // No cell is wider than in bold.
+    const QFontMetricsF bold = flow.metrics(flow.font(points, true));
+    const auto widthOf = [&bold](const QString &text) {
+        double widest = 0;
+        for (const QString &line : text.split('\n'))
+            widest = std::max(widest, bold.horizontalAdvance(line));
+        return widest;
+    };
     const double padding = 2 * flow.mm(tablePaddingMm);
     std::vector<double> widths;
     for (const ws::Column &column : table.columns)
-        widths.push_back(flow.widthOf(qs(column.heading), bold) + padding);
+        widths.push_back(widthOf(qs(column.heading)) + padding);
     for (const ws::TraceRow &row : trace.rows) {
         const std::vector<ws::Cell> cells = ws::cellsOf(trace, row);
         std::size_t column = 0;
@@ -370,10 +402,10 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
                 if (wrapping && wraps(table.columns[column])) {
                     double widest = 0;
                     for (const QString &word : text.replace('\n', ' ').split(' '))
-                        widest = std::max(widest, flow.widthOf(word, bold));
+                        widest = std::max(widest, widthOf(word));
                     widths[column] = std::max(widths[column], widest + padding);
                 } else {
-                    widths[column] = std::max(widths[column], flow.widthOf(text, bold) + padding);
+                    widths[column] = std::max(widths[column], widthOf(text) + padding);
                 }
             }
             column += std::size_t(cell.span);
@@ -382,8 +414,10 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
     return widths;
 }
 
+double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells);
+
 // The largest type at which the table fits the page width, first without wrapping, then with.
-Table fitTable(const Flow &flow, const ws::TraceTable &trace)
+Table fitWidths(const Flow &flow, const ws::TraceTable &trace)
 {
     Table table;
     table.columns = ws::columnsOf(trace);
@@ -416,54 +450,91 @@ double spanWidth(const Table &table, std::size_t first, int span)
     return width;
 }
 
-// The height of a row as its filled cells need it: a row of empty boxes leaves the same room
-// to write in.
+// The height of a row as its filled cells need it.
 double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells)
 {
     const double padding = flow.mm(tablePaddingMm);
+    const QFont bold = flow.font(table.points, true);
+    const QFontMetricsF metrics = flow.metrics(bold);
     double height = flow.lineHeight(flow.font(table.points));
     std::size_t column = 0;
     for (const ws::Cell &cell : cells) {
         const double width = spanWidth(table, column, cell.span) - 2 * padding;
-        height =
-            std::max(height, flow.heightOf(qs(cell.text), flow.font(table.points, true), width));
+        const QString text = qs(cell.text);
+        // Lines that fit need no wrapping to be measured.
+        const QStringList lines = text.split('\n');
+        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
+            return metrics.horizontalAdvance(line) <= width;
+        });
+        height = std::max(height, fits ? double(lines.size()) * metrics.lineSpacing()
+                                       : flow.heightOf(text, bold, width));
         column += std::size_t(cell.span);
     }
     return height + 2 * padding;
 }
 
+std::vector<ws::Cell> headerOf(const Table &table)
+{
+    std::vector<ws::Cell> header;
+    for (const ws::Column &column : table.columns)
+        header.push_back({column.heading});
+    return header;
+}
+
+// The widths and type size, and each row's height as its filled cells need it: a row of empty
+// boxes in the class version leaves the same room to write in.
+Table fitTable(const Flow &flow, const ws::TraceTable &trace)
+{
+    Table table = fitWidths(flow, trace);
+    table.headerHeight = rowHeight(flow, table, headerOf(table));
+    for (const ws::TraceRow &row : trace.rows)
+        table.rowHeights.push_back(rowHeight(flow, table, ws::cellsOf(trace, row)));
+    return table;
+}
+
 void drawCells(Flow &flow, const Table &table, const std::vector<ws::Cell> &cells, double height,
                const QColor &background, bool header, bool italic)
 {
-    const double padding = flow.mm(tablePaddingMm);
+    if (!flow.painting()) {
+        flow.y += height;
+        return;
+    }
+    std::vector<QRectF> boxes;
     double x = 0;
     std::size_t column = 0;
     for (const ws::Cell &cell : cells) {
-        const QRectF box(x, flow.y, spanWidth(table, column, cell.span), height);
+        boxes.emplace_back(x, flow.y, spanWidth(table, column, cell.span), height);
+        x += boxes.back().width();
+        column += std::size_t(cell.span);
+    }
+    flow.painter().setPen(QPen(rule, flow.mm(0.2)));
+    for (const QRectF &box : boxes) {
         if (background.isValid())
             flow.fill(box, background);
-        if (flow.painting()) {
-            flow.painter().setPen(QPen(rule, flow.mm(0.2)));
-            flow.painter().drawRect(box);
-        }
-        flow.draw(box.adjusted(padding, padding, -padding, -padding), qs(cell.text),
-                  flow.font(table.points, header || cell.changed, italic));
-        x += box.width();
-        column += std::size_t(cell.span);
+        flow.painter().drawRect(box);
+    }
+    // The fonts once for the row, not once for each cell.
+    const QFont plain = flow.font(table.points, header, italic),
+                bold = flow.font(table.points, true, italic);
+    const QFontMetricsF plainLines = flow.metrics(plain), boldLines = flow.metrics(bold);
+    const double padding = flow.mm(tablePaddingMm);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool strong = header || cells[i].changed;
+        flow.drawCell(boxes[i].adjusted(padding, padding, -padding, -padding), qs(cells[i].text),
+                      strong ? bold : plain, strong ? boldLines : plainLines);
     }
     flow.y += height;
 }
 
-void traceTable(Flow &flow, const ws::TraceTable &trace, const ws::ClassBlanks *blanks)
+void traceTable(Flow &flow, const Table &table, const ws::TraceTable &trace,
+                const ws::ClassBlanks *blanks)
 {
-    const Table table = fitTable(flow, trace);
-    std::vector<ws::Cell> header;
-    for (const ws::Column &column : table.columns)
-        header.push_back({column.heading});
-    const double headerHeight = rowHeight(flow, table, header);
+    const std::vector<ws::Cell> header = headerOf(table);
+    const double headerHeight = table.headerHeight;
     bool headerShown = false;
-    for (const ws::TraceRow &row : trace.rows) {
-        const double height = rowHeight(flow, table, ws::cellsOf(trace, row));
+    for (std::size_t i = 0; i < trace.rows.size(); ++i) {
+        const ws::TraceRow &row = trace.rows[i];
+        const double height = table.rowHeights[i];
         const int page = flow.pages();
         flow.need(headerShown ? height : headerHeight + height);
         if (!headerShown || flow.pages() != page) {
@@ -477,7 +548,7 @@ void traceTable(Flow &flow, const ws::TraceTable &trace, const ws::ClassBlanks *
     flow.space(2);
 }
 
-void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
+void trace(Flow &flow, const ws::Sheet &sheet, const Table &table, const ws::ClassBlanks *blanks)
 {
     flow.need(flow.mm(40)); // the heading, its explanation and the table's first rows together
     heading(flow, qtext(texts::traceHeading));
@@ -485,7 +556,7 @@ void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
                           : qtext(texts::solutionExplained),
                    flow.font(notePt + 0.5));
     flow.space(1);
-    traceTable(flow, sheet.trace, blanks);
+    traceTable(flow, table, sheet.trace, blanks);
     for (const QString &note :
          qs(sheet.trace.note).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
         flow.paragraph(note, flow.font(notePt), quietText);
@@ -493,44 +564,45 @@ void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
 
 // --- The versions ---
 
-void solutionSheet(Flow &flow, const ws::Sheet &sheet)
+void solutionSheet(Flow &flow, const ws::Sheet &sheet, const Table &table)
 {
     flow.setLabel(qtext(texts::solutionLabel));
     title(flow, sheet, qs(sheet.title), false);
     listings(flow, sheet);
     results(flow, sheet, true);
     footnotes(flow, sheet);
-    trace(flow, sheet, nullptr);
+    trace(flow, sheet, table, nullptr);
 }
 
 // The class's sheet, then the solution on a page of its own: the results with their causes
 // and the filled table; the listings are on the class's pages.
-void classSheet(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks &blanks)
+void classSheet(Flow &flow, const ws::Sheet &sheet, const Table &table,
+                const ws::ClassBlanks &blanks)
 {
     flow.setLabel(qtext(texts::classLabel));
     title(flow, sheet, qs(sheet.title), true);
     listings(flow, sheet);
     results(flow, sheet, false);
-    trace(flow, sheet, &blanks);
+    trace(flow, sheet, table, &blanks);
 
     flow.newPage();
     flow.setLabel(qtext(texts::solutionLabel));
     title(flow, sheet, qtext(texts::solutionTitle).arg(qs(sheet.title)), false);
     results(flow, sheet, true);
     footnotes(flow, sheet);
-    trace(flow, sheet, nullptr);
+    trace(flow, sheet, table, nullptr);
 }
 
-int layOut(const ws::Sheet &sheet, const WorksheetOptions &options, QPagedPaintDevice &device,
-           QPainter *painter, int pageCount)
+int layOut(const ws::Sheet &sheet, const WorksheetOptions &options, const Table &table,
+           QPagedPaintDevice &device, QPainter *painter, int pageCount)
 {
     Flow flow(device, painter, pageCount, qs(sheet.title));
     if (options.version != WorksheetVersion::classroom)
-        solutionSheet(flow, sheet);
+        solutionSheet(flow, sheet, table);
     if (options.version == WorksheetVersion::both)
         flow.newPage();
     if (options.version != WorksheetVersion::solutions)
-        classSheet(flow, sheet, options.blanks);
+        classSheet(flow, sheet, table, options.blanks);
     flow.finish();
     return flow.pages();
 }
@@ -547,9 +619,11 @@ void setWorksheetPageLayout(QPagedPaintDevice &device)
 void paintWorksheet(const ws::Sheet &sheet, const WorksheetOptions &options,
                     QPagedPaintDevice &device)
 {
-    const int pages = layOut(sheet, options, device, nullptr, 0);
+    // Measured first, for the page count in each footer; then painted.
+    const Table table = fitTable(Flow(device, nullptr, 0, {}), sheet.trace);
+    const int pages = layOut(sheet, options, table, device, nullptr, 0);
     QPainter painter(&device);
-    layOut(sheet, options, device, &painter, pages);
+    layOut(sheet, options, table, device, &painter, pages);
 }
 
 QByteArray worksheetPdf(const ws::Sheet &sheet, const WorksheetOptions &options)
