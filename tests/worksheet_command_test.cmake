@@ -38,8 +38,8 @@ function(expect_written file)
     set(failures "${failures}" PARENT_SCOPE)
 endfunction()
 
-# A bad command: status 2, exactly `line` on standard error, nothing on standard output, and no
-# file in the folder it named.
+# A bad command: status 2, exactly `line` on standard error, nothing on standard output, no file
+# where --out (the last argument) pointed and nothing new in `folder`.
 function(expect_refused as_user folder line)
     file(GLOB before "${folder}/*")
     run(${as_user} ${ARGN})
@@ -50,7 +50,8 @@ function(expect_refused as_user folder line)
     if(NOT out STREQUAL "" OR NOT err STREQUAL "${line}\n")
         fail("${ARGN}:\n  said     '${out}${err}'\n  expected '${line}'")
     endif()
-    if(NOT "${before}" STREQUAL "${after}")
+    list(GET ARGN -1 target)
+    if(NOT "${before}" STREQUAL "${after}" OR EXISTS "${target}")
         fail("${ARGN}: left a file behind: ${after}")
     endif()
     set(failures "${failures}" PARENT_SCOPE)
@@ -113,7 +114,7 @@ expect_refused(FALSE "${WORK}"
     "Den Ordner „${WORK}/fehlt“ gibt es nicht. Es wurde nichts gespeichert."
     --worksheet 1 --numbers 300,300 --out "${WORK}/fehlt/blatt.pdf")
 # Not even root may create a file in /proc.
-expect_refused(FALSE /proc
+expect_refused(FALSE "${WORK}"
     "Die Datei „/proc/blatt.csv“ lässt sich nicht anlegen: In diesen Ordner kann nicht geschrieben werden, oder der Name ist dort nicht erlaubt. Es wurde nichts gespeichert."
     --worksheet 2 --numbers 1,2 --out /proc/blatt.csv)
 # A folder that no one but root may write into.

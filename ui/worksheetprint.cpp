@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -41,6 +42,34 @@ const QColor quietText(0x55, 0x55, 0x55);
 // white, here with Qt's standard selection colour, so that every sheet looks the same whatever
 // the desktop's colours.
 const QColor markTint(0xBA, 0xD8, 0xEC);
+
+// The widths of lines in one font, each line measured once: a trace table repeats most of its
+// cells ("0", "?", the same register for rows on end), and measuring is the costly part.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFontMetricsF &metrics) : metrics_(metrics) {}
+
+    double of(const QString &line)
+    {
+        const auto known = known_.constFind(line);
+        if (known != known_.constEnd())
+            return *known;
+        return *known_.insert(line, metrics_.horizontalAdvance(line));
+    }
+    double widest(const QStringList &lines)
+    {
+        double widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, of(line));
+        return widest;
+    }
+    const QFontMetricsF &metrics() const { return metrics_; }
+
+private:
+    QFontMetricsF metrics_;
+    QHash<QString, double> known_;
+};
 
 // The flow of blocks down the pages of one device. Without a painter it only measures.
 class Flow
@@ -114,24 +143,21 @@ public:
     }
     // A table cell's text: line by line where each line fits, which takes a fraction of the time
     // that laying it out to wrap takes; wrapped where one does not.
-    void drawCell(const QRectF &rect, const QString &text, const QFont &font,
-                  const QFontMetricsF &lines)
+    void drawCell(const QRectF &rect, const QString &text, const QFont &font, TextWidths &widths)
     {
         if (!painting() || text.isEmpty())
             return;
-        const QStringList texts = text.split('\n');
-        if (std::any_of(texts.begin(), texts.end(), [&](const QString &line) {
-                return lines.horizontalAdvance(line) > rect.width();
-            })) {
+        const QStringList lines = text.split('\n');
+        if (widths.widest(lines) > rect.width()) {
             draw(rect, text, font);
             return;
         }
         painter_->setFont(font);
         painter_->setPen(Qt::black);
-        double baseline = rect.top() + lines.ascent();
-        for (const QString &line : texts) {
+        double baseline = rect.top() + widths.metrics().ascent();
+        for (const QString &line : lines) {
             painter_->drawText(QPointF(rect.left(), baseline), line);
-            baseline += lines.lineSpacing();
+            baseline += widths.metrics().lineSpacing();
         }
     }
     void fill(const QRectF &rect, const QColor &colour)
@@ -382,13 +408,8 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
                                  double points, bool wrapping)
 {
     // No cell is wider than in bold.
-    const QFontMetricsF bold = flow.metrics(flow.font(points, true));
-    const auto widthOf = [&bold](const QString &text) {
-        double widest = 0;
-        for (const QString &line : text.split('\n'))
-            widest = std::max(widest, bold.horizontalAdvance(line));
-        return widest;
-    };
+    TextWidths bold(flow.metrics(flow.font(points, true)));
+    const auto widthOf = [&bold](const QString &text) { return bold.widest(text.split('\n')); };
     const double padding = 2 * flow.mm(tablePaddingMm);
     std::vector<double> widths;
     for (const ws::Column &column : table.columns)
@@ -402,7 +423,7 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
                 if (wrapping && wraps(table.columns[column])) {
                     double widest = 0;
                     for (const QString &word : text.replace('\n', ' ').split(' '))
-                        widest = std::max(widest, widthOf(word));
+                        widest = std::max(widest, bold.of(word));
                     widths[column] = std::max(widths[column], widest + padding);
                 } else {
                     widths[column] = std::max(widths[column], widthOf(text) + padding);
@@ -413,8 +434,6 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
     }
     return widths;
 }
-
-double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells);
 
 // The largest type at which the table fits the page width, first without wrapping, then with.
 Table fitWidths(const Flow &flow, const ws::TraceTable &trace)
@@ -450,12 +469,11 @@ double spanWidth(const Table &table, std::size_t first, int span)
     return width;
 }
 
-// The height of a row as its filled cells need it.
-double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells)
+// The height of a row as its filled cells need it, in bold, the widest.
+double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells,
+                 TextWidths &bold)
 {
     const double padding = flow.mm(tablePaddingMm);
-    const QFont bold = flow.font(table.points, true);
-    const QFontMetricsF metrics = flow.metrics(bold);
     double height = flow.lineHeight(flow.font(table.points));
     std::size_t column = 0;
     for (const ws::Cell &cell : cells) {
@@ -463,11 +481,9 @@ double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cel
         const QString text = qs(cell.text);
         // Lines that fit need no wrapping to be measured.
         const QStringList lines = text.split('\n');
-        const bool fits = std::all_of(lines.begin(), lines.end(), [&](const QString &line) {
-            return metrics.horizontalAdvance(line) <= width;
-        });
-        height = std::max(height, fits ? double(lines.size()) * metrics.lineSpacing()
-                                       : flow.heightOf(text, bold, width));
+        height = std::max(height, bold.widest(lines) <= width
+                                      ? double(lines.size()) * bold.metrics().lineSpacing()
+                                      : flow.heightOf(text, flow.font(table.points, true), width));
         column += std::size_t(cell.span);
     }
     return height + 2 * padding;
@@ -486,14 +502,27 @@ std::vector<ws::Cell> headerOf(const Table &table)
 Table fitTable(const Flow &flow, const ws::TraceTable &trace)
 {
     Table table = fitWidths(flow, trace);
-    table.headerHeight = rowHeight(flow, table, headerOf(table));
+    TextWidths bold(flow.metrics(flow.font(table.points, true)));
+    table.headerHeight = rowHeight(flow, table, headerOf(table), bold);
     for (const ws::TraceRow &row : trace.rows)
-        table.rowHeights.push_back(rowHeight(flow, table, ws::cellsOf(trace, row)));
+        table.rowHeights.push_back(rowHeight(flow, table, ws::cellsOf(trace, row), bold));
     return table;
 }
 
+// A table's type in one style, upright or italic: plain and bold, with their widths.
+struct CellFonts {
+    CellFonts(const Flow &flow, double points, bool italic)
+        : plain(flow.font(points, false, italic)), bold(flow.font(points, true, italic)),
+          plainWidths(flow.metrics(plain)), boldWidths(flow.metrics(bold))
+    {
+    }
+
+    QFont plain, bold;
+    TextWidths plainWidths, boldWidths;
+};
+
 void drawCells(Flow &flow, const Table &table, const std::vector<ws::Cell> &cells, double height,
-               const QColor &background, bool header, bool italic)
+               const QColor &background, bool header, CellFonts &fonts)
 {
     if (!flow.painting()) {
         flow.y += height;
@@ -513,15 +542,12 @@ void drawCells(Flow &flow, const Table &table, const std::vector<ws::Cell> &cell
             flow.fill(box, background);
         flow.painter().drawRect(box);
     }
-    // The fonts once for the row, not once for each cell.
-    const QFont plain = flow.font(table.points, header, italic),
-                bold = flow.font(table.points, true, italic);
-    const QFontMetricsF plainLines = flow.metrics(plain), boldLines = flow.metrics(bold);
     const double padding = flow.mm(tablePaddingMm);
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const bool strong = header || cells[i].changed;
         flow.drawCell(boxes[i].adjusted(padding, padding, -padding, -padding), qs(cells[i].text),
-                      strong ? bold : plain, strong ? boldLines : plainLines);
+                      strong ? fonts.bold : fonts.plain,
+                      strong ? fonts.boldWidths : fonts.plainWidths);
     }
     flow.y += height;
 }
@@ -531,6 +557,7 @@ void traceTable(Flow &flow, const Table &table, const ws::TraceTable &trace,
 {
     const std::vector<ws::Cell> header = headerOf(table);
     const double headerHeight = table.headerHeight;
+    CellFonts upright(flow, table.points, false), italic(flow, table.points, true);
     bool headerShown = false;
     for (std::size_t i = 0; i < trace.rows.size(); ++i) {
         const ws::TraceRow &row = trace.rows[i];
@@ -538,12 +565,12 @@ void traceTable(Flow &flow, const Table &table, const ws::TraceTable &trace,
         const int page = flow.pages();
         flow.need(headerShown ? height : headerHeight + height);
         if (!headerShown || flow.pages() != page) {
-            drawCells(flow, table, header, headerHeight, headerFill, true, false);
+            drawCells(flow, table, header, headerHeight, headerFill, true, upright);
             headerShown = true;
         }
         const bool quiet = row.kind != ws::TraceRow::Kind::Step;
         drawCells(flow, table, ws::cellsOf(trace, row, blanks), height,
-                  quiet ? quietFill : QColor(), false, quiet);
+                  quiet ? quietFill : QColor(), false, quiet ? italic : upright);
     }
     flow.space(2);
 }
