@@ -157,6 +157,21 @@ void printWorksheets(const Collector &results)
         const double ms = results.seconds(sheet.name, "median") * 1e3;
         std::printf("  %-34s %10.3f ms %s\n", sheet.label, ms, verdict(ms, 200));
     }
+
+    const struct {
+        const char *label;
+        const char *name;
+    } pdfs[] = {{"page 1, 300, 300, class version", "worksheetPdf/page1_A300_B300_class"},
+                {"page 4, 3 hoch 0, both versions", "worksheetPdf/page4_expon0_both"},
+                {"page 3, A = 0, 99 passes, both", "worksheetPdf/page3_A0_mostPasses_both"}};
+    if (std::isnan(results.seconds(pdfs[0].name, "median")))
+        return; // built without the window, or filtered out
+    std::printf("\nThe whole sheet of a click as a PDF, data and layout (CPU time, median; "
+                "target < 200 ms)\n");
+    for (const auto &pdf : pdfs) {
+        const double ms = results.seconds(pdf.name, "median") * 1e3;
+        std::printf("  %-34s %10.3f ms %s\n", pdf.label, ms, verdict(ms, 200));
+    }
 }
 
 void printMachine(const Collector &results)

@@ -8,6 +8,7 @@
 
 #include "conversion.h"
 #include "teaching/numbertext.h"
+#include "worksheettexts.h"
 
 namespace demos::worksheet
 {
@@ -105,13 +106,11 @@ TraceRow leftOutRow(const pages::Page &page, const machine::Program &program, st
 {
     TraceRow row;
     row.kind = TraceRow::Kind::LeftOut;
-    const std::string which =
-        first == last ? "Durchlauf " + std::to_string(first)
-                      : "Durchlauf " + std::to_string(first) + " bis " + std::to_string(last);
-    row.text = which + " ausgelassen: " + std::to_string(last - first + 1) + " von " +
-               std::to_string(program.passes()) + " Durchläufen insgesamt, Schritt " +
-               std::to_string(firstStep) + " bis " + std::to_string(lastStep) +
-               ". Die Werte dieser Zeile: der Stand nach Durchlauf " + std::to_string(last) + ".";
+    const auto n = [](std::uint64_t number) { return std::to_string(number); };
+    const std::string which = first == last ? texts::fill(texts::onePass, {n(first)})
+                                            : texts::fill(texts::passes, {n(first), n(last)});
+    row.text = texts::fill(texts::leftOut, {which, n(last - first + 1), n(program.passes()),
+                                            n(firstStep), n(lastStep), n(last)});
     const Shown after = stepping::describe(page, program, lastStep);
     row.values = valuesAfter(after, false);
     row.flags = after.flags;
@@ -176,12 +175,22 @@ TraceTable traceTable(const pages::Page &page, const machine::Program &program,
 Sheet sheetFor(const pages::Page &page, const machine::Program &program, std::uint64_t passesInFull)
 {
     Sheet sheet(page, program);
-    sheet.title = "Seite " + std::to_string(page.number) + ": " + std::string(page.title);
+    sheet.title = texts::fill(texts::sheetTitle, {std::to_string(page.number), page.title});
     for (const listings::Line &line : page.highLevel())
         sheet.highLevelListing.push_back({std::string(line.text), -1});
     for (const listings::Line &line : page.registerLevel())
         sheet.registerLevelListing.push_back({std::string(line.text), line.highLevelLine});
     sheet.trace = traceTable(page, program, passesInFull);
+    return sheet;
+}
+
+Sheet sheetOf(const pages::Page &page, const ClickResult &click, std::uint64_t passesInFull)
+{
+    Sheet sheet = sheetFor(page, *click.program, passesInFull);
+    for (const FieldRead &read : click.fields)
+        sheet.inputs.push_back({read.variable, read.typed, read.value, read.failure.has_value()});
+    setResults(sheet, click, teaching::causesOf(page, click));
+    sheet.error = click.error.value_or("");
     return sheet;
 }
 
@@ -219,7 +228,6 @@ void setResults(Sheet &sheet, const ClickResult &click,
 
 std::vector<std::string> inputLines(const Sheet &sheet)
 {
-
     std::vector<std::string> lines;
     for (std::size_t field = 0; field < sheet.inputs.size(); ++field) {
         const Input &input = sheet.inputs[field];
@@ -234,10 +242,8 @@ std::vector<std::string> inputLines(const Sheet &sheet)
                     : std::string();
             lines.push_back(cause.empty() ? value : cause);
         } else if (const auto read = textToInteger(input.typed); read && *read != input.value) {
-            lines.push_back(input.name + " = „" + typed +
-                            "“ passt nicht in ein Word (0 bis 65535). Gerechnet wurde mit den "
-                            "unteren 16 Bit: " +
-                            value + ".");
+            lines.push_back(texts::fill(texts::tooWideForAWord,
+                                        {input.name, typed, teaching::number(input.value)}));
         } else if (integerToText(input.value) != typed) {
             lines.push_back(input.name + " = " + typed + " (" + teaching::number(input.value) +
                             ")");
@@ -250,7 +256,7 @@ std::vector<std::string> inputLines(const Sheet &sheet)
 
 std::string fileName(const Sheet &sheet, std::string_view extension)
 {
-    std::string name = "Tavelin2-Seite" + std::to_string(sheet.page->number);
+    std::string name = texts::fill(texts::fileName, {std::to_string(sheet.page->number)});
     for (const Input &input : sheet.inputs) {
         name += '-';
         for (const char c : input.name) {
@@ -264,10 +270,11 @@ std::string fileName(const Sheet &sheet, std::string_view extension)
 
 std::vector<Column> columnsOf(const TraceTable &table)
 {
-    std::vector<Column> columns = {{Column::Kind::Step, {}, "Schritt"},
-                                   {Column::Kind::Line, {}, "Zeile"},
-                                   {Column::Kind::Instruction, {}, "Befehl"},
-                                   {Column::Kind::HighLevelLine, {}, "Pascal"}};
+    std::vector<Column> columns = {
+        {Column::Kind::Step, {}, std::string(texts::stepColumn.text)},
+        {Column::Kind::Line, {}, std::string(texts::lineColumn.text)},
+        {Column::Kind::Instruction, {}, std::string(texts::instructionColumn.text)},
+        {Column::Kind::HighLevelLine, {}, std::string(texts::highLevelColumn.text)}};
     for (const Value &value : table.valueRows)
         columns.push_back({Column::Kind::Value, value.key, value.caption});
     for (const Value &flag : table.flagRows)
@@ -366,15 +373,18 @@ std::string csv(const TraceTable &table)
     // separator: Excel splits such a file on a double click, LibreOffice proposes ";". The byte
     // order mark tells Excel that the file is UTF-8 (ä, „…“).
     std::string out = "\xEF\xBB\xBF";
-    std::vector<std::string> header = {"Schritt", "Zeile", "Befehl", "Pascal-Zeile"};
+    std::vector<std::string> header;
+    for (const texts::Text *column : {&texts::stepColumn, &texts::lineColumn,
+                                      &texts::instructionColumn, &texts::csvHighLevelColumn})
+        header.emplace_back(column->text);
     for (const Value &value : table.valueRows) {
         header.push_back(value.caption);
         if (isRegister(value))
-            header.push_back(value.key + " hex");
+            header.push_back(texts::fill(texts::csvPatternColumn, {value.key}));
     }
     for (const Value &flag : table.flagRows)
         header.push_back(flag.caption);
-    header.push_back("Hinweis");
+    header.emplace_back(texts::csvNoteColumn.text);
     addRecord(out, header);
 
     for (const TraceRow &row : table.rows) {

@@ -104,6 +104,12 @@ TraceTable traceTable(const pages::Page &page, const machine::Program &program,
 Sheet sheetFor(const pages::Page &page, const machine::Program &program,
                std::uint64_t passesInFull = defaultPassesInFull);
 
+// The whole sheet of a click on `page`, as the screen showed it after the click: the numbers it
+// read and computed with, its result lines marked with the teaching layer's causes, the message
+// it stopped with, and the trace table of its program.
+Sheet sheetOf(const pages::Page &page, const ClickResult &click,
+              std::uint64_t passesInFull = defaultPassesInFull);
+
 // The click's result lines, each column as its box shows them after the click; the lines that
 // `differences` name are marked as the window marks them, and their causes become footnotes in
 // the order given.
@@ -136,6 +142,15 @@ struct Cell {
 // What the class version fills in: the value and flag columns (by key) that stay filled.
 struct ClassBlanks {
     std::set<std::string> filled;
+};
+
+// What a printed sheet holds: the solution with every cell filled; the class version with empty
+// boxes, ending with a solution page; or both, the solution first.
+enum class Version : std::uint8_t { solutions, classroom, both };
+
+struct Options {
+    Version version = Version::solutions;
+    ClassBlanks blanks; // the class version's columns that stay filled
 };
 
 // A row's cells under columnsOf(table); with `blanks`, the class version's: the value and flag

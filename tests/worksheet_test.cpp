@@ -6,7 +6,9 @@
 #include "pageclicks.h"
 #include "pages.h"
 #include "teaching/causes.h"
+#include "teachingstyle.h"
 #include "worksheet.h"
+#include "worksheettexts.h"
 
 namespace demos::worksheet
 {
@@ -382,6 +384,45 @@ TEST(Sheet, MarksTheDifferingLinesAndNumbersTheirCauses)
     EXPECT_EQ(powerSheet.footnotes.size(), 1u);
     EXPECT_FALSE(powerSheet.registerLevelResults[2].marked);
     EXPECT_EQ(powerSheet.registerLevelResults[2].footnotes, std::vector<int>{1});
+}
+
+// What the screen showed after the click: the fields as read, the lines as far as the click
+// got, and the message it stopped with.
+TEST(Sheet, OfAClickTakesWhatItReadAndWhereItStopped)
+{
+    const Sheet sheet = sheetOf(pages::arithmetic, testing::clickArithmetic("300", "abc"));
+    EXPECT_EQ(sheet.error, "Division durch Null");
+    ASSERT_EQ(sheet.inputs.size(), 2u);
+    EXPECT_EQ(sheet.inputs[1].typed, "abc");
+    EXPECT_EQ(sheet.inputs[1].value, 0);
+    EXPECT_TRUE(sheet.inputs[1].reset);
+    EXPECT_EQ(textsOf(sheet.highLevelResults), (std::vector<std::string>{"300", "300", "0"}));
+    EXPECT_TRUE(sheet.registerLevelResults.empty());
+    EXPECT_EQ(sheet.trace.rows.back().kind, Kind::DivideError);
+
+    const Sheet page4 = sheetOf(pages::power, testing::clickPower("3", "0"), 1);
+    EXPECT_EQ(page4.error, "");
+    EXPECT_EQ(page4.trace.rows[4].kind, Kind::LeftOut); // 2 before the loop, 1 pass of 2 in full
+    EXPECT_EQ(page4.footnotes.size(), 1u);
+}
+
+TEST(Texts, KeepTheHouseStyle)
+{
+    for (const texts::Text &text : texts::all()) {
+        EXPECT_FALSE(text.where.empty()) << text.text;
+        if (text.text == texts::programName.text)
+            continue; // a name, as the desktop's menu shows it
+        EXPECT_EQ(teachingstyle::houseStyleFault(std::string(text.text)), "") << text.text;
+    }
+}
+
+TEST(Texts, AreFilledInOnePass)
+{
+    EXPECT_EQ(texts::fill(texts::passes, {"4", "4294967295"}), "Durchlauf 4 bis 4294967295");
+    // A file name with a gap's mark in it stays as it is.
+    EXPECT_EQ(texts::fill(texts::isAFolder, {"Blatt %1"}),
+              "„Blatt %1“ ist ein Ordner, keine Datei.");
+    EXPECT_EQ(texts::fill(texts::sheetOfSheets, {"1"}), "Blatt 1 von %2");
 }
 
 TEST(Sheet, FileNameHoldsThePageAndTheValuesOnly)

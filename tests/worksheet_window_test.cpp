@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QProcess>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -26,7 +28,7 @@
 #include "formtesting.h"
 #include "pageclicks.h"
 #include "pages.h"
-#include "teaching/causes.h"
+#include "tavelin2.h"
 #include "worksheetdialog.h"
 #include "worksheetfile.h"
 #include "worksheetprint.h"
@@ -34,29 +36,20 @@
 namespace ws = demos::worksheet;
 using demos::machine::Program;
 using formtesting::find;
+using formtesting::type;
 
 namespace
 {
 
-// A click of a page as its worksheet shows it: the inputs, the result columns and the causes.
-ws::Sheet sheetOf(const demos::pages::Page &page, const demos::ClickResult &click)
-{
-    ws::Sheet sheet = ws::sheetFor(page, *click.program);
-    for (const demos::FieldRead &read : click.fields)
-        sheet.inputs.push_back({read.variable, read.typed, read.value, read.failure.has_value()});
-    ws::setResults(sheet, click, demos::teaching::causesOf(page, click));
-    return sheet;
-}
-
 // Page 1 at 300 and 300 as a click leaves it.
 ws::Sheet page1Sheet()
 {
-    return sheetOf(demos::pages::arithmetic, demos::testing::clickArithmetic("300", "300"));
+    return ws::sheetOf(demos::pages::arithmetic, demos::testing::clickArithmetic("300", "300"));
 }
 
 ws::Sheet page4Sheet()
 {
-    return sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
+    return ws::sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
 }
 
 // The PDF's text, one string per page: in drawing order, or laid out as on the page.
@@ -139,6 +132,8 @@ private slots:
     void dialogSavesTheChosenTable();
     void fileDialogOffersTheNameAndAsksBeforeReplacing();
     void printGoesThroughThePrintDialog();
+    void ctrlPOpensTheLatestClickOfThePageInView();
+    void thePanelsButtonOpensItByKeyboard();
 };
 
 void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
@@ -214,6 +209,9 @@ void WorksheetTest::page4LeavesOutPassesInOneRow()
                                             "von 4294967296 Durchläufen insgesamt")),
              qPrintable(raw));
     const QString laidOut = pdfPages(pdf, true).join('\n');
+    // The result lines' names are whole and apart from their values.
+    for (const char *line : {"basis +3\\n", "expon +0\\n", "erg +3 +hoch +0 += +1 +1\\n"})
+        QVERIFY2(laidOut.contains(QRegularExpression(QLatin1String(line))), line);
     QCOMPARE(traceRow(laidOut, 8, QStringLiteral("loop @a1")),
              QStringLiteral("8 6 loop @a1 1 27 4294967293 0 0 ? ? 0"));
     QCOMPARE(traceRow(laidOut, 8589934595, QStringLiteral("mov erg, eax")),
@@ -411,6 +409,108 @@ void WorksheetTest::printGoesThroughThePrintDialog()
     dialog.accept();
     QVERIFY(shown);
     QVERIFY(dialog.isVisible()); // cancelled: nothing printed, the choice is still there
+}
+
+namespace
+{
+
+// The worksheet dialog the window has open, once it is up.
+WorksheetDialog *openDialog(TForm1 &form)
+{
+    auto *dialog = form.findChild<WorksheetDialog *>();
+    return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+QStringList lines(QWidget &form, const char *box)
+{
+    return find<QPlainTextEdit>(form, box)->toPlainText().split('\n');
+}
+
+} // namespace
+
+void WorksheetTest::ctrlPOpensTheLatestClickOfThePageInView()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(!find<QPushButton>(form, "Worksheet1")->isEnabled());
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier); // no click yet: nothing to print
+    QVERIFY(!form.findChild<WorksheetDialog *>());
+
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    QVERIFY(find<QPushButton>(form, "Worksheet1")->isEnabled());
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(openDialog(form));
+    const ws::Sheet sheet = openDialog(form)->sheet();
+
+    // What the screen shows: the boxes' lines, the marked ones, and their causes.
+    QCOMPARE(QString::fromStdString(sheet.title),
+             QStringLiteral("Seite 1: plus, minus, mal, geteilt"));
+    QCOMPARE(ws::inputLines(sheet), (std::vector<std::string>{"A = 300", "B = 300"}));
+    const QStringList memo4 = lines(form, "Memo4");
+    QCOMPARE(memo4.size(), int(sheet.registerLevelResults.size()));
+    const QString described = find<QPlainTextEdit>(form, "Memo4")->accessibleDescription();
+    QTextBlock block = find<QPlainTextEdit>(form, "Memo4")->document()->firstBlock();
+    for (const ws::ResultLine &line : sheet.registerLevelResults) {
+        QCOMPARE(QString::fromStdString(line.text), block.text());
+        const bool bold = block.begin().fragment().charFormat().fontWeight() == QFont::Bold;
+        QCOMPARE(line.marked, bold);
+        block = block.next();
+    }
+    QCOMPARE(sheet.footnotes.size(), std::size_t(3));
+    for (const std::string &cause : sheet.footnotes)
+        QVERIFY2(described.contains(QString::fromStdString(cause)), cause.c_str());
+    QCOMPARE(lines(form, "Memo2").mid(0, 5), (QStringList{"600", "0", "90000", "1", "0"}));
+    QCOMPARE(ws::cellsOf(sheet.trace, sheet.trace.rows[11])[4].text, std::string("219\n$00DB"));
+    QTest::keyClick(openDialog(form), Qt::Key_Escape);
+    QTRY_VERIFY(!form.findChild<WorksheetDialog *>()); // gone once closed
+    form.activateWindow();                             // as the desktop does when the dialog closes
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    // Page 4 in view has no click yet; a new click on page 1 replaces the old one.
+    QTest::keyClick(&form, Qt::Key_4, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(!form.findChild<WorksheetDialog *>());
+    QTest::keyClick(&form, Qt::Key_1, Qt::ControlModifier);
+    type(form, "Edit1", "5");
+    type(form, "Edit2", "8");
+    find<QPushButton>(form, "Button1")->click();
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(openDialog(form));
+    QCOMPARE(ws::inputLines(openDialog(form)->sheet()),
+             (std::vector<std::string>{"A = 5", "B = 8"}));
+    openDialog(form)->reject();
+}
+
+void WorksheetTest::thePanelsButtonOpensItByKeyboard()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_4, Qt::ControlModifier);
+    type(form, "Edit6", "3");
+    type(form, "Edit7", "0");
+    find<QPushButton>(form, "Button4")->click();
+    auto *button = find<QPushButton>(form, "Worksheet4");
+    QVERIFY(button->isEnabled());
+    QVERIFY(!QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name).isEmpty());
+    QVERIFY(button->accessibleDescription().contains(QStringLiteral("Strg+P")));
+
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, key);
+        QTRY_VERIFY(openDialog(form));
+        const ws::Sheet sheet = openDialog(form)->sheet();
+        QCOMPARE(QString::fromStdString(sheet.title), QStringLiteral("Seite 4: Potenzrechnung"));
+        QCOMPARE(sheet.trace.passes, std::uint64_t(4294967296));
+        QVERIFY(std::any_of(
+            sheet.trace.rows.begin(), sheet.trace.rows.end(),
+            [](const ws::TraceRow &row) { return row.kind == ws::TraceRow::Kind::LeftOut; }));
+        openDialog(form)->reject();
+        QTRY_VERIFY(!form.findChild<WorksheetDialog *>());
+    }
 }
 
 QTEST_MAIN(WorksheetTest)

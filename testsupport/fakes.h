@@ -1,50 +1,17 @@
-// In-memory fields and boxes that record what a page did to them.
+// The in-memory fields and boxes (demos/memoryfields.h) under the names the tests use.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "fields.h"
+#include "memoryfields.h"
 
 namespace demos::testing
 {
 
-class MemoryField : public InputField
-{
-public:
-    explicit MemoryField(std::string text = {}) : value(std::move(text)) {}
-    std::string text() const override { return value; }
-    void setText(const std::string &text) override { value = text; }
-    void setFocus() override { ++focusCount; }
-
-    std::string value;
-    int focusCount = 0;
-};
-
-class MemoryBox : public ResultBox
-{
-public:
-    explicit MemoryBox(std::vector<std::string> start = {}) : lines(std::move(start)) {}
-    void append(const std::string &line) override { lines.push_back(line); }
-    void clear() override
-    {
-        lines.clear();
-        ++clearCount;
-    }
-
-    std::vector<std::string> lines;
-    int clearCount = 0;
-};
-
-class MemoryBusy : public BusyIndicator
-{
-public:
-    void begin() override { ++depth, ++begins; }
-    void end() override { --depth; }
-
-    int depth = 0;
-    int begins = 0;
-};
+using demos::MemoryBox;
+using demos::MemoryBusy;
+using demos::MemoryField;
 
 using Lines = std::vector<std::string>;
 

@@ -51,6 +51,11 @@ QKeySequence stepToEnd()
     return QKeySequence(Qt::CTRL | Qt::Key_F10);
 }
 
+QKeySequence worksheet()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_P);
+}
+
 bool explains(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

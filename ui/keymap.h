@@ -29,6 +29,9 @@ QKeySequence stepForward();
 QKeySequence stepBack();
 QKeySequence stepToEnd();
 
+// Ctrl+P: the worksheet of the latest click on the page in view.
+QKeySequence worksheet();
+
 // F1 or Shift+F1 in a field or box: explain the number or line at the caret.
 bool explains(const QKeyEvent *key);
 

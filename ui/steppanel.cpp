@@ -279,12 +279,24 @@ void StepPanel::showComputing()
     repaint();
 }
 
+QPushButton *StepPanel::addAction(const QString &name, const QString &text, const QString &toolTip,
+                                  const QString &accessibleName)
+{
+    QPushButton *button = addButton(name, text, toolTip, accessibleName);
+    button->setEnabled(false); // until the first click
+    rows_->addWidget(button);
+    actions_ << button;
+    return button;
+}
+
 void StepPanel::begin(const demos::ClickResult &click)
 {
     stepped_ = click.fields;
     steppedTexts_ = fieldTexts();
     showState({});
     session_.begin(*page_, *click.program);
+    for (QPushButton *action : std::as_const(actions_))
+        action->setEnabled(true);
 }
 
 // A field changed since the click being stepped: the panel says that it still steps that click's

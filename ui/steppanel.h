@@ -39,6 +39,13 @@ public:
     void clickStarting();
     // While the click's loops run: says so with the numbers the click reads, at once.
     void showComputing();
+
+    // A button at the foot of the panel for what can be done with a page's latest click
+    // ("Arbeitsblatt …"): Enter and Space press it, and it is off until the first click, as the
+    // step buttons are. The caller connects it.
+    QPushButton *addAction(const QString &name, const QString &text, const QString &toolTip,
+                           const QString &accessibleName);
+
     // Starts stepping with the program of a click; before the first, stepping is off.
     void begin(const demos::ClickResult &click);
     void forward() { session_.forward(); }
@@ -82,6 +89,7 @@ private:
     QLabel *counter_ = nullptr;
     QLabel *state_ = nullptr;
     QPushButton *back_ = nullptr, *forward_ = nullptr, *toEnd_ = nullptr;
+    QList<QPushButton *> actions_;
     QList<QLabel *> values_;
     QList<QLabel *> flags_;
     QScrollArea *noteArea_ = nullptr;

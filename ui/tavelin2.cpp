@@ -19,11 +19,16 @@
 #include "linemarks.h"
 #include "pages.h"
 #include "power.h"
+#include "qtexts.h"
 #include "steppanel.h"
 #include "teachinglayer.h"
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
+#include "worksheet.h"
+#include "worksheetdialog.h"
 #include "zoom.h"
+
+namespace texts = demos::worksheet::texts;
 
 // Every field and box of the four pages, as the demonstrations see them.
 struct TForm1::Pages {
@@ -62,6 +67,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         widgets.panel->setUp(widgets);
         for (QPlainTextEdit *box : widgets.boxes())
             LineMarks::of(box); // each shows the line at its caret while it has the focus
+        QPushButton *worksheet = widgets.panel->addAction(
+            QStringLiteral("Worksheet%1").arg(page.number), qtext(texts::panelButton),
+            qtext(texts::panelButtonTip), qtext(texts::panelButtonName));
+        connect(worksheet, &QPushButton::clicked, this, [this, &page] { openWorksheet(page); });
     }
     auto *drain = new InputDrain(this);
     pages_ = std::make_unique<Pages>(*ui, *drain);
@@ -89,12 +98,13 @@ void TForm1::runClick(const demos::pages::Page &page, demos::ClickResult (*handl
     const PageWidgets &widgets = widgetsOf(page);
     teaching_->clickStarting(widgets);
     widgets.panel->clickStarting();
-    const demos::ClickResult click = handler(fields);
+    demos::ClickResult click = handler(fields);
     if (click.error)
         showErrorBox(this, *click.error);
     teaching_->clickFinished(widgets, click);
     latest_->clickFinished(widgets, click);
     widgets.panel->begin(click);
+    latestClicks_.insert_or_assign(&page, std::move(click));
 }
 
 void TForm1::Button1Click()
@@ -124,6 +134,19 @@ const PageWidgets &TForm1::widgetsOf(const demos::pages::Page &page) const
             return widgets;
     }
     qFatal("A page without widgets: %d", page.number);
+}
+
+void TForm1::openWorksheet(const demos::pages::Page &page)
+{
+    const auto latest = latestClicks_.find(&page);
+    if (latest == latestClicks_.end())
+        return;
+    auto *dialog = new WorksheetDialog(demos::worksheet::sheetOf(page, latest->second), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // A dialog is a window of its own and would take the application's font: it keeps the
+    // window's, at the window's zoom, as the error box does.
+    dialog->setFont(font());
+    dialog->open();
 }
 
 // The application-wide event filters, in one place. Qt asks the filter installed last first:
@@ -157,25 +180,29 @@ void TForm1::addKeys(Zoom *zoom)
     onKey(keymap::zoomOut(), [zoom] { zoom->zoomOut(); });
     onKey(keymap::zoomReset(), [zoom] { zoom->zoomReset(); });
 
-    // Stepping on the page in view.
-    const auto panel = [this, pages] {
+    // Stepping, and the worksheet, on the page in view.
+    const auto inView = [this, pages]() -> const PageWidgets * {
         for (const PageWidgets &widgets : widgets_) {
             if (widgets.panel->parentWidget() == pages->page(pages->currentIndex()))
-                return widgets.panel;
+                return &widgets;
         }
-        return static_cast<StepPanel *>(nullptr);
+        return nullptr;
     };
-    onKey(keymap::stepForward(), [panel] {
-        if (StepPanel *shown = panel())
-            shown->forward();
+    onKey(keymap::stepForward(), [inView] {
+        if (const PageWidgets *shown = inView())
+            shown->panel->forward();
     });
-    onKey(keymap::stepBack(), [panel] {
-        if (StepPanel *shown = panel())
-            shown->back();
+    onKey(keymap::stepBack(), [inView] {
+        if (const PageWidgets *shown = inView())
+            shown->panel->back();
     });
-    onKey(keymap::stepToEnd(), [panel] {
-        if (StepPanel *shown = panel())
-            shown->toEnd();
+    onKey(keymap::stepToEnd(), [inView] {
+        if (const PageWidgets *shown = inView())
+            shown->panel->toEnd();
+    });
+    onKey(keymap::worksheet(), [this, inView] {
+        if (const PageWidgets *shown = inView())
+            openWorksheet(*shown->page);
     });
 
     // Enter on a focused Start button, or in a field, starts its page.

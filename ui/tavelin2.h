@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ private:
     void runClick(const demos::pages::Page &page, demos::ClickResult (*handler)(Fields &),
                   Fields &fields);
     const PageWidgets &widgetsOf(const demos::pages::Page &page) const;
+    // Opens the worksheet dialog for the page's latest click; nothing before the first.
+    void openWorksheet(const demos::pages::Page &page);
     void installApplicationFilters(Zoom *zoom, InputDrain *drain);
     void addKeys(Zoom *zoom);
 
@@ -53,4 +56,5 @@ private:
     std::unique_ptr<Pages> pages_;
     TeachingLayer *teaching_ = nullptr;
     LatestClick *latest_ = nullptr;
+    std::map<const demos::pages::Page *, demos::ClickResult> latestClicks_;
 };

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "commandline.h"
 #include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
@@ -9,6 +10,9 @@
 
 int main(int argc, char *argv[])
 {
+    // A worksheet asked for on the command line is written without a window or a display.
+    if (commandLineAsksForWorksheet(argc, argv))
+        return runWorksheetCommand(argc, argv);
     // Without a display Qt would abort with a long message about platform plugins.
     if (!graphicalSessionGiven(argc, argv)) {
         std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage()));

@@ -18,9 +18,11 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "qtexts.h"
 #include "worksheetfile.h"
 
 namespace ws = demos::worksheet;
+namespace texts = demos::worksheet::texts;
 
 namespace
 {
@@ -46,12 +48,9 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
     : QDialog(parent), sheet_(std::move(sheet))
 {
     setObjectName(QStringLiteral("WorksheetDialog"));
-    setWindowTitle(QString::fromUtf8("Arbeitsblatt – %1").arg(qs(sheet_.title)));
-    setAccessibleName(QStringLiteral("Arbeitsblatt"));
-    setAccessibleDescription(
-        QString::fromUtf8("Arbeitsblatt zu diesem Klick drucken oder speichern: Eingaben, beide "
-                          "Listings, beide Ergebnisspalten und die Tabelle der Register und Flags "
-                          "nach jedem Befehl."));
+    setWindowTitle(qtext(texts::dialogTitle).arg(qs(sheet_.title)));
+    setAccessibleName(qtext(texts::dialogName));
+    setAccessibleDescription(qtext(texts::dialogDescription));
     auto *rows = new QVBoxLayout(this);
     addOutputChoices(rows);
     addVersionChoices(rows);
@@ -59,7 +58,7 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
     addFilledColumns(rows);
 
     buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons_->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    buttons_->button(QDialogButtonBox::Cancel)->setText(qtext(texts::cancelButton));
     rows->addWidget(buttons_);
     connect(buttons_, &QDialogButtonBox::accepted, this, &WorksheetDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &WorksheetDialog::reject);
@@ -71,28 +70,22 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
 void WorksheetDialog::addOutputChoices(QVBoxLayout *rows)
 {
     QGroupBox *output =
-        addGroup(this, rows, QStringLiteral("WorksheetOutput"), QStringLiteral("Ausgabe"));
-    print_ = addChoice(output, QStringLiteral("WorksheetPrint"), QString::fromUtf8("&Drucken …"));
-    pdf_ = addChoice(output, QStringLiteral("WorksheetPdf"),
-                     QString::fromUtf8("Als &PDF-Datei speichern …"));
-    csv_ = addChoice(output, QStringLiteral("WorksheetCsv"),
-                     QString::fromUtf8("Nur die Tabelle als &CSV-Datei speichern (für eine "
-                                       "Tabellenkalkulation) …"));
+        addGroup(this, rows, QStringLiteral("WorksheetOutput"), qtext(texts::outputGroup));
+    print_ = addChoice(output, QStringLiteral("WorksheetPrint"), qtext(texts::printChoice));
+    pdf_ = addChoice(output, QStringLiteral("WorksheetPdf"), qtext(texts::pdfChoice));
+    csv_ = addChoice(output, QStringLiteral("WorksheetCsv"), qtext(texts::csvChoice));
     pdf_->setChecked(true);
 }
 
 void WorksheetDialog::addVersionChoices(QVBoxLayout *rows)
 {
     QGroupBox *version =
-        addGroup(this, rows, QStringLiteral("WorksheetVersion"), QStringLiteral("Fassung"));
-    solutions_ = addChoice(version, QStringLiteral("WorksheetSolutions"),
-                           QString::fromUtf8("Mit &Lösungen"));
-    classroom_ = addChoice(version, QStringLiteral("WorksheetClassroom"),
-                           QString::fromUtf8("Für die &Klasse: leere Kästchen, die Lösung als "
-                                             "letzte Seite"));
-    both_ = addChoice(version, QStringLiteral("WorksheetBoth"),
-                      QString::fromUtf8("&Beides: erst die Lösung, dann die Fassung für die "
-                                        "Klasse"));
+        addGroup(this, rows, QStringLiteral("WorksheetVersion"), qtext(texts::versionGroup));
+    solutions_ =
+        addChoice(version, QStringLiteral("WorksheetSolutions"), qtext(texts::solutionsChoice));
+    classroom_ =
+        addChoice(version, QStringLiteral("WorksheetClassroom"), qtext(texts::classChoice));
+    both_ = addChoice(version, QStringLiteral("WorksheetBoth"), qtext(texts::bothChoice));
     solutions_->setChecked(true);
 }
 
@@ -104,18 +97,12 @@ void WorksheetDialog::addPassesChoice(QVBoxLayout *rows)
     passes_->setObjectName(QStringLiteral("WorksheetPasses"));
     passes_->setRange(0, int(ws::mostPassesInFull));
     passes_->setValue(int(ws::defaultPassesInFull));
-    passes_->setAccessibleName(
-        QString::fromUtf8("Durchläufe der Schleife, die ganz gezeigt werden"));
+    passes_->setAccessibleName(qtext(texts::passesName));
     const bool loops = sheet_.trace.passes > 1;
     passes_->setEnabled(loops);
-    passes_->setToolTip(
-        loops ? QString::fromUtf8("Die Tabelle zeigt so viele Durchläufe der Schleife ganz und "
-                                  "dazu den letzten; eine Zeile sagt, wie viele dazwischen "
-                                  "ausgelassen sind.")
-              : QString::fromUtf8("Diese Seite hat keine Schleife: Die Tabelle zeigt jeden "
-                                  "Befehl."));
+    passes_->setToolTip(loops ? qtext(texts::passesTip) : qtext(texts::noLoopTip));
     passes_->setAccessibleDescription(passes_->toolTip());
-    auto *passesLabel = new QLabel(QString::fromUtf8("Durchläufe &ganz zeigen:"), this);
+    auto *passesLabel = new QLabel(qtext(texts::passesLabel), this);
     passesLabel->setBuddy(passes_);
     passesRow->addRow(passesLabel, passes_);
     rows->addLayout(passesRow);
@@ -124,8 +111,7 @@ void WorksheetDialog::addPassesChoice(QVBoxLayout *rows)
 // A box for each value and flag column: the class version keeps the ticked ones filled.
 void WorksheetDialog::addFilledColumns(QVBoxLayout *rows)
 {
-    filled_ = addGroup(this, rows, QStringLiteral("WorksheetFilled"),
-                       QString::fromUtf8("In der Fassung für die Klasse ausgefüllt lassen"));
+    filled_ = addGroup(this, rows, QStringLiteral("WorksheetFilled"), qtext(texts::filledGroup));
     auto *grid = new QGridLayout;
     static_cast<QVBoxLayout *>(filled_->layout())->addLayout(grid);
     int column = 0;
@@ -135,7 +121,7 @@ void WorksheetDialog::addFilledColumns(QVBoxLayout *rows)
         auto *box = new QCheckBox(qs(c.heading), filled_);
         box->setObjectName(QStringLiteral("WorksheetFilled_%1").arg(qs(c.key)));
         box->setProperty("columnKey", qs(c.key));
-        box->setAccessibleName(QString::fromUtf8("Spalte %1 ausgefüllt lassen").arg(qs(c.heading)));
+        box->setAccessibleName(qtext(texts::filledColumn).arg(qs(c.heading)));
         grid->addWidget(box, column / 4, column % 4);
         filledColumns_ << box;
         ++column;
@@ -159,8 +145,7 @@ void WorksheetDialog::updateChoices()
         version->setEnabled(!csv);
     filled_->setEnabled(!csv && !solutions_->isChecked());
     QPushButton *ok = buttons_->button(QDialogButtonBox::Ok);
-    ok->setText(print_->isChecked() ? QString::fromUtf8("Drucken …")
-                                    : QString::fromUtf8("Speichern …"));
+    ok->setText(print_->isChecked() ? qtext(texts::printButton) : qtext(texts::saveButton));
     ok->setAccessibleName(ok->text().remove(QString::fromUtf8(" …")));
 }
 
@@ -214,7 +199,7 @@ void WorksheetDialog::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     setWorksheetPageLayout(printer);
-    printer.setDocName(QString::fromUtf8("Arbeitsblatt %1").arg(qs(sheet_.title)));
+    printer.setDocName(qtext(texts::documentTitle).arg(qs(sheet_.title)));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("WorksheetPrintDialog"));
     if (dialog.exec() != QDialog::Accepted)
@@ -227,10 +212,9 @@ void WorksheetDialog::save()
 {
     const bool csv = output() == Output::csv;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(this, QStringLiteral("Arbeitsblatt speichern"),
+    QFileDialog dialog(this, qtext(texts::saveTitle),
                        QDir(documents).exists() ? documents : QDir::homePath(),
-                       csv ? QString::fromUtf8("CSV-Tabellen (*.csv)")
-                           : QString::fromUtf8("PDF-Dokumente (*.pdf)"));
+                       qtext(csv ? texts::csvFilter : texts::pdfFilter));
     dialog.setObjectName(QStringLiteral("WorksheetFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before it replaces a file
     dialog.setDefaultSuffix(csv ? QStringLiteral("csv") : QStringLiteral("pdf"));
@@ -242,5 +226,5 @@ void WorksheetDialog::save()
         QDialog::accept();
         return;
     }
-    QMessageBox::warning(this, QStringLiteral("Arbeitsblatt speichern"), message);
+    QMessageBox::warning(this, qtext(texts::saveTitle), message);
 }

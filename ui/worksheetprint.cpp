@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -12,7 +13,10 @@
 #include <algorithm>
 #include <numeric>
 
+#include "qtexts.h"
+
 namespace ws = demos::worksheet;
+namespace texts = demos::worksheet::texts;
 
 namespace
 {
@@ -39,12 +43,40 @@ const QColor quietText(0x55, 0x55, 0x55);
 // the desktop's colours.
 const QColor markTint(0xBA, 0xD8, 0xEC);
 
+// The widths of lines in one font, each line measured once: a trace table repeats most of its
+// cells ("0", "?", the same register for rows on end), and measuring is the costly part.
+class TextWidths
+{
+public:
+    explicit TextWidths(const QFontMetricsF &metrics) : metrics_(metrics) {}
+
+    double of(const QString &line)
+    {
+        const auto known = known_.constFind(line);
+        if (known != known_.constEnd())
+            return *known;
+        return *known_.insert(line, metrics_.horizontalAdvance(line));
+    }
+    double widest(const QStringList &lines)
+    {
+        double widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, of(line));
+        return widest;
+    }
+    const QFontMetricsF &metrics() const { return metrics_; }
+
+private:
+    QFontMetricsF metrics_;
+    QHash<QString, double> known_;
+};
+
 // The flow of blocks down the pages of one device. Without a painter it only measures.
 class Flow
 {
 public:
-    Flow(QPagedPaintDevice &device, QPainter *painter, int pageCount, QString footer)
-        : device_(device), painter_(painter), pageCount_(pageCount), footer_(std::move(footer))
+    Flow(QPagedPaintDevice &device, QPainter *painter, int pageCount, QString title)
+        : device_(device), painter_(painter), pageCount_(pageCount), title_(std::move(title))
     {
     }
 
@@ -109,6 +141,25 @@ public:
         painter_->setPen(ink);
         painter_->drawText(rect, flags | Qt::AlignTop, text);
     }
+    // A table cell's text: line by line where each line fits, which takes a fraction of the time
+    // that laying it out to wrap takes; wrapped where one does not.
+    void drawCell(const QRectF &rect, const QString &text, const QFont &font, TextWidths &widths)
+    {
+        if (!painting() || text.isEmpty())
+            return;
+        const QStringList lines = text.split('\n');
+        if (widths.widest(lines) > rect.width()) {
+            draw(rect, text, font);
+            return;
+        }
+        painter_->setFont(font);
+        painter_->setPen(Qt::black);
+        double baseline = rect.top() + widths.metrics().ascent();
+        for (const QString &line : lines) {
+            painter_->drawText(QPointF(rect.left(), baseline), line);
+            baseline += widths.metrics().lineSpacing();
+        }
+    }
     void fill(const QRectF &rect, const QColor &colour)
     {
         if (painting())
@@ -137,16 +188,17 @@ private:
         painter_->setPen(QPen(rule, mm(0.2)));
         painter_->drawLine(QPointF(0, line.top() - mm(1.5)),
                            QPointF(width(), line.top() - mm(1.5)));
-        draw(line, footer_ + QString::fromUtf8(" · ") + label_, small, 0, quietText);
+        draw(line, qtext(texts::footer).arg(qtext(texts::programName), title_, label_), small, 0,
+             quietText);
         painter_->setFont(small);
         painter_->drawText(line, Qt::AlignRight | Qt::AlignTop,
-                           QStringLiteral("Blatt %1 von %2").arg(page_).arg(pageCount_));
+                           qtext(texts::sheetOfSheets).arg(page_).arg(pageCount_));
     }
 
     QPagedPaintDevice &device_;
     QPainter *painter_;
     int pageCount_;
-    QString footer_;
+    QString title_;
     QString label_;
     int page_ = 1;
 };
@@ -167,16 +219,14 @@ void title(Flow &flow, const ws::Sheet &sheet, const QString &title, bool forThe
     flow.paragraph(title, flow.font(titlePt, true));
     if (forTheClass) {
         flow.space(1);
-        flow.paragraph(QString::fromUtf8("Name: ______________________________    Klasse: "
-                                         "__________    Datum: ________________"),
-                       flow.font(bodyPt));
+        flow.paragraph(qtext(texts::nameLine), flow.font(bodyPt));
         flow.space(1);
     }
     QStringList numbers;
     QStringList sentences;
     for (const std::string &line : ws::inputLines(sheet))
         (line.back() == '.' ? sentences : numbers) << qs(line);
-    flow.paragraph(QString::fromUtf8("Eingabe: ") + numbers.join(QStringLiteral(", ")),
+    flow.paragraph(qtext(texts::inputs).arg(numbers.join(QStringLiteral(", "))),
                    flow.font(bodyPt, true));
     for (const QString &sentence : sentences)
         flow.paragraph(sentence, flow.font(bodyPt));
@@ -204,11 +254,12 @@ void listingColumn(Flow &flow, double x, double width, double top, const QString
     const QFont head = flow.font(bodyPt, true), text = flow.font(listingPt),
                 small = flow.font(notePt);
     const double number = flow.widthOf(QStringLiteral("00"), text) + flow.mm(2);
-    const double tag = withHighLevel ? flow.widthOf(QStringLiteral("Pascal"), small) : 0;
+    const QString highLevel = qtext(texts::highLevelColumn);
+    const double tag = withHighLevel ? flow.widthOf(highLevel, small) : 0;
     flow.draw(QRectF(x, top, width, flow.lineHeight(head)), caption, head, 0);
     if (withHighLevel)
-        flow.draw(QRectF(x + width - tag, top, tag, flow.lineHeight(small)),
-                  QStringLiteral("Pascal"), small, 0, quietText);
+        flow.draw(QRectF(x + width - tag, top, tag, flow.lineHeight(small)), highLevel, small, 0,
+                  quietText);
     double y = top + flow.lineHeight(head) + flow.mm(0.8);
     const double line = flow.lineHeight(text);
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -231,10 +282,10 @@ void listings(Flow &flow, const ws::Sheet &sheet)
                           double(lines) * flow.lineHeight(flow.font(listingPt));
     flow.space(1);
     flow.need(height);
-    listingColumn(flow, 0, columns.leftWidth, flow.y, QStringLiteral("Pascal-Befehle"),
+    listingColumn(flow, 0, columns.leftWidth, flow.y, qtext(texts::highLevelListing),
                   sheet.highLevelListing, false);
-    listingColumn(flow, columns.rightX, columns.rightWidth, flow.y,
-                  QStringLiteral("Assembler-Befehle"), sheet.registerLevelListing, true);
+    listingColumn(flow, columns.rightX, columns.rightWidth, flow.y, qtext(texts::registerListing),
+                  sheet.registerLevelListing, true);
     flow.y += height + flow.mm(1);
 }
 
@@ -246,20 +297,38 @@ QString footnoteMarks(const ws::ResultLine &line)
     return numbers.join(',');
 }
 
+// What a result line holds ("x3", "basis") before its text; nothing where the text says it
+// itself ("msec = 12").
+QString labelOf(const ws::ResultLine &line)
+{
+    return line.text.starts_with(line.label) ? QString() : qs(line.label);
+}
+
+// Room for the widest label of either column, so that the two columns' values line up.
+double labelWidth(Flow &flow, const ws::Sheet &sheet)
+{
+    const QFont plain = flow.font(listingPt);
+    double widest = flow.widthOf(QStringLiteral("x5"), plain);
+    for (const auto *column : {&sheet.highLevelResults, &sheet.registerLevelResults}) {
+        for (const ws::ResultLine &line : *column)
+            widest = std::max(widest, flow.widthOf(labelOf(line), plain));
+    }
+    return widest + flow.widthOf(QStringLiteral("  "), plain);
+}
+
 double resultColumn(Flow &flow, double x, double width, double top, const QString &caption,
-                    const std::vector<ws::ResultLine> &lines, bool withFootnotes)
+                    const std::vector<ws::ResultLine> &lines, double label, bool withFootnotes)
 {
     const QFont head = flow.font(bodyPt, true), plain = flow.font(listingPt),
                 bold = flow.font(listingPt, true), mark = flow.font(notePt - 2);
     flow.draw(QRectF(x, top, width, flow.lineHeight(head)), caption, head, 0);
     double y = top + flow.lineHeight(head) + flow.mm(0.8);
     const double line = flow.lineHeight(plain) + flow.mm(0.6);
-    const double label = flow.widthOf(QStringLiteral("x5  "), plain);
     for (const ws::ResultLine &result : lines) {
         const QFont &font = result.marked ? bold : plain;
         if (result.marked)
             flow.fill(QRectF(x, y, width, line), markTint);
-        flow.draw(QRectF(x + flow.mm(1), y + flow.mm(0.3), label, line), qs(result.label), plain, 0,
+        flow.draw(QRectF(x + flow.mm(1), y + flow.mm(0.3), label, line), labelOf(result), plain, 0,
                   quietText);
         // One line, as each is one line of its box; cut short only if the column has no room.
         const double textX = x + flow.mm(1) + label;
@@ -283,29 +352,26 @@ void results(Flow &flow, const ws::Sheet &sheet, bool withFootnotes)
     };
     flow.space(2);
     flow.need(height(std::max(sheet.highLevelResults.size(), sheet.registerLevelResults.size())));
+    const double label = labelWidth(flow, sheet);
     const double left =
-        resultColumn(flow, 0, columns.leftWidth, flow.y, QStringLiteral("Ergebnisse Pascal"),
-                     sheet.highLevelResults, withFootnotes);
+        resultColumn(flow, 0, columns.leftWidth, flow.y, qtext(texts::highLevelResults),
+                     sheet.highLevelResults, label, withFootnotes);
     const double right = resultColumn(flow, columns.rightX, columns.rightWidth, flow.y,
-                                      QStringLiteral("Ergebnisse Assembler"),
-                                      sheet.registerLevelResults, withFootnotes);
+                                      qtext(texts::registerResults), sheet.registerLevelResults,
+                                      label, withFootnotes);
     flow.y += std::max(left, right) + flow.mm(1.5);
     if (!sheet.error.empty())
-        flow.paragraph(
-            QString::fromUtf8("Der Klick brach mit der Meldung „%1“ ab.").arg(qs(sheet.error)),
-            flow.font(listingPt, true));
+        flow.paragraph(qtext(texts::stoppedWith).arg(qs(sheet.error)), flow.font(listingPt, true));
     if (std::any_of(sheet.registerLevelResults.begin(), sheet.registerLevelResults.end(),
                     [](const ws::ResultLine &line) { return line.marked; }))
-        flow.paragraph(QString::fromUtf8("Hinterlegt und fett: Der Wert weicht von der "
-                                         "Pascal-Spalte ab, wie im Programm markiert."),
-                       flow.font(notePt), quietText);
+        flow.paragraph(qtext(texts::marksExplained), flow.font(notePt), quietText);
 }
 
 void footnotes(Flow &flow, const ws::Sheet &sheet)
 {
     if (sheet.footnotes.empty())
         return;
-    heading(flow, QString::fromUtf8("Erklärungen zu den Ergebnissen"));
+    heading(flow, qtext(texts::causesHeading));
     const QFont text = flow.font(notePt + 0.5);
     const double number = flow.widthOf(QStringLiteral("00"), text) + flow.mm(1.5);
     for (std::size_t i = 0; i < sheet.footnotes.size(); ++i) {
@@ -321,10 +387,13 @@ void footnotes(Flow &flow, const ws::Sheet &sheet)
 
 // --- The trace table ---
 
+// The trace table as laid out, measured once for all the versions a document holds.
 struct Table {
     std::vector<ws::Column> columns;
     std::vector<double> widths;
     double points = largestTablePt;
+    double headerHeight = 0;
+    std::vector<double> rowHeights; // one for each row of the trace
 };
 
 // Page 3's element is a line of text that may wrap; a register's two lines do not.
@@ -338,11 +407,13 @@ bool wraps(const ws::Column &column)
 std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws::TraceTable &trace,
                                  double points, bool wrapping)
 {
-    const QFont bold = flow.font(points, true); // no cell is wider than in bold
+    // No cell is wider than in bold.
+    TextWidths bold(flow.metrics(flow.font(points, true)));
+    const auto widthOf = [&bold](const QString &text) { return bold.widest(text.split('\n')); };
     const double padding = 2 * flow.mm(tablePaddingMm);
     std::vector<double> widths;
     for (const ws::Column &column : table.columns)
-        widths.push_back(flow.widthOf(qs(column.heading), bold) + padding);
+        widths.push_back(widthOf(qs(column.heading)) + padding);
     for (const ws::TraceRow &row : trace.rows) {
         const std::vector<ws::Cell> cells = ws::cellsOf(trace, row);
         std::size_t column = 0;
@@ -352,10 +423,10 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
                 if (wrapping && wraps(table.columns[column])) {
                     double widest = 0;
                     for (const QString &word : text.replace('\n', ' ').split(' '))
-                        widest = std::max(widest, flow.widthOf(word, bold));
+                        widest = std::max(widest, bold.of(word));
                     widths[column] = std::max(widths[column], widest + padding);
                 } else {
-                    widths[column] = std::max(widths[column], flow.widthOf(text, bold) + padding);
+                    widths[column] = std::max(widths[column], widthOf(text) + padding);
                 }
             }
             column += std::size_t(cell.span);
@@ -365,7 +436,7 @@ std::vector<double> neededWidths(const Flow &flow, const Table &table, const ws:
 }
 
 // The largest type at which the table fits the page width, first without wrapping, then with.
-Table fitTable(const Flow &flow, const ws::TraceTable &trace)
+Table fitWidths(const Flow &flow, const ws::TraceTable &trace)
 {
     Table table;
     table.columns = ws::columnsOf(trace);
@@ -398,86 +469,121 @@ double spanWidth(const Table &table, std::size_t first, int span)
     return width;
 }
 
-// The height of a row as its filled cells need it: a row of empty boxes leaves the same room
-// to write in.
-double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells)
+// The height of a row as its filled cells need it, in bold, the widest.
+double rowHeight(const Flow &flow, const Table &table, const std::vector<ws::Cell> &cells,
+                 TextWidths &bold)
 {
     const double padding = flow.mm(tablePaddingMm);
     double height = flow.lineHeight(flow.font(table.points));
     std::size_t column = 0;
     for (const ws::Cell &cell : cells) {
         const double width = spanWidth(table, column, cell.span) - 2 * padding;
-        height =
-            std::max(height, flow.heightOf(qs(cell.text), flow.font(table.points, true), width));
+        const QString text = qs(cell.text);
+        // Lines that fit need no wrapping to be measured.
+        const QStringList lines = text.split('\n');
+        height = std::max(height, bold.widest(lines) <= width
+                                      ? double(lines.size()) * bold.metrics().lineSpacing()
+                                      : flow.heightOf(text, flow.font(table.points, true), width));
         column += std::size_t(cell.span);
     }
     return height + 2 * padding;
 }
 
-void drawCells(Flow &flow, const Table &table, const std::vector<ws::Cell> &cells, double height,
-               const QColor &background, bool header, bool italic)
+std::vector<ws::Cell> headerOf(const Table &table)
 {
-    const double padding = flow.mm(tablePaddingMm);
+    std::vector<ws::Cell> header;
+    for (const ws::Column &column : table.columns)
+        header.push_back({column.heading});
+    return header;
+}
+
+// The widths and type size, and each row's height as its filled cells need it: a row of empty
+// boxes in the class version leaves the same room to write in.
+Table fitTable(const Flow &flow, const ws::TraceTable &trace)
+{
+    Table table = fitWidths(flow, trace);
+    TextWidths bold(flow.metrics(flow.font(table.points, true)));
+    table.headerHeight = rowHeight(flow, table, headerOf(table), bold);
+    for (const ws::TraceRow &row : trace.rows)
+        table.rowHeights.push_back(rowHeight(flow, table, ws::cellsOf(trace, row), bold));
+    return table;
+}
+
+// A table's type in one style, upright or italic: plain and bold, with their widths.
+struct CellFonts {
+    CellFonts(const Flow &flow, double points, bool italic)
+        : plain(flow.font(points, false, italic)), bold(flow.font(points, true, italic)),
+          plainWidths(flow.metrics(plain)), boldWidths(flow.metrics(bold))
+    {
+    }
+
+    QFont plain, bold;
+    TextWidths plainWidths, boldWidths;
+};
+
+void drawCells(Flow &flow, const Table &table, const std::vector<ws::Cell> &cells, double height,
+               const QColor &background, bool header, CellFonts &fonts)
+{
+    if (!flow.painting()) {
+        flow.y += height;
+        return;
+    }
+    std::vector<QRectF> boxes;
     double x = 0;
     std::size_t column = 0;
     for (const ws::Cell &cell : cells) {
-        const QRectF box(x, flow.y, spanWidth(table, column, cell.span), height);
+        boxes.emplace_back(x, flow.y, spanWidth(table, column, cell.span), height);
+        x += boxes.back().width();
+        column += std::size_t(cell.span);
+    }
+    flow.painter().setPen(QPen(rule, flow.mm(0.2)));
+    for (const QRectF &box : boxes) {
         if (background.isValid())
             flow.fill(box, background);
-        if (flow.painting()) {
-            flow.painter().setPen(QPen(rule, flow.mm(0.2)));
-            flow.painter().drawRect(box);
-        }
-        flow.draw(box.adjusted(padding, padding, -padding, -padding), qs(cell.text),
-                  flow.font(table.points, header || cell.changed, italic));
-        x += box.width();
-        column += std::size_t(cell.span);
+        flow.painter().drawRect(box);
+    }
+    const double padding = flow.mm(tablePaddingMm);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const bool strong = header || cells[i].changed;
+        flow.drawCell(boxes[i].adjusted(padding, padding, -padding, -padding), qs(cells[i].text),
+                      strong ? fonts.bold : fonts.plain,
+                      strong ? fonts.boldWidths : fonts.plainWidths);
     }
     flow.y += height;
 }
 
-void traceTable(Flow &flow, const ws::TraceTable &trace, const ws::ClassBlanks *blanks)
+void traceTable(Flow &flow, const Table &table, const ws::TraceTable &trace,
+                const ws::ClassBlanks *blanks)
 {
-    const Table table = fitTable(flow, trace);
-    std::vector<ws::Cell> header;
-    for (const ws::Column &column : table.columns)
-        header.push_back({column.heading});
-    const double headerHeight = rowHeight(flow, table, header);
+    const std::vector<ws::Cell> header = headerOf(table);
+    const double headerHeight = table.headerHeight;
+    CellFonts upright(flow, table.points, false), italic(flow, table.points, true);
     bool headerShown = false;
-    for (const ws::TraceRow &row : trace.rows) {
-        const double height = rowHeight(flow, table, ws::cellsOf(trace, row));
+    for (std::size_t i = 0; i < trace.rows.size(); ++i) {
+        const ws::TraceRow &row = trace.rows[i];
+        const double height = table.rowHeights[i];
         const int page = flow.pages();
         flow.need(headerShown ? height : headerHeight + height);
         if (!headerShown || flow.pages() != page) {
-            drawCells(flow, table, header, headerHeight, headerFill, true, false);
+            drawCells(flow, table, header, headerHeight, headerFill, true, upright);
             headerShown = true;
         }
         const bool quiet = row.kind != ws::TraceRow::Kind::Step;
         drawCells(flow, table, ws::cellsOf(trace, row, blanks), height,
-                  quiet ? quietFill : QColor(), false, quiet);
+                  quiet ? quietFill : QColor(), false, quiet ? italic : upright);
     }
     flow.space(2);
 }
 
-void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
+void trace(Flow &flow, const ws::Sheet &sheet, const Table &table, const ws::ClassBlanks *blanks)
 {
     flow.need(flow.mm(40)); // the heading, its explanation and the table's first rows together
-    heading(flow, QString::fromUtf8("Ablauf Schritt für Schritt"));
-    if (blanks)
-        flow.paragraph(QString::fromUtf8(
-                           "Trage nach jedem Befehl ein, was in den Registern (dezimal und "
-                           "hexadezimal) und in den Flags steht: 0 oder 1, „?“ wo ein Flag nicht "
-                           "festgelegt ist. Die ersten %1 Schritte sind vorgegeben.")
-                           .arg(ws::filledSteps),
-                       flow.font(notePt + 0.5));
-    else
-        flow.paragraph(
-            QString::fromUtf8("Register und Flags nach jedem Befehl, wie sie die Schrittanzeige "
-                              "zeigt; fett, was der Befehl geändert hat; „?“: nicht festgelegt. "
-                              "„Pascal“ nennt die Pascal-Zeile, die der Befehl ausführt."),
-            flow.font(notePt + 0.5));
+    heading(flow, qtext(texts::traceHeading));
+    flow.paragraph(blanks ? qtext(texts::classInstruction).arg(ws::filledSteps)
+                          : qtext(texts::solutionExplained),
+                   flow.font(notePt + 0.5));
     flow.space(1);
-    traceTable(flow, sheet.trace, blanks);
+    traceTable(flow, table, sheet.trace, blanks);
     for (const QString &note :
          qs(sheet.trace.note).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts))
         flow.paragraph(note, flow.font(notePt), quietText);
@@ -485,45 +591,45 @@ void trace(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks *blanks)
 
 // --- The versions ---
 
-void solutionSheet(Flow &flow, const ws::Sheet &sheet)
+void solutionSheet(Flow &flow, const ws::Sheet &sheet, const Table &table)
 {
-    flow.setLabel(QString::fromUtf8("Lösung"));
+    flow.setLabel(qtext(texts::solutionLabel));
     title(flow, sheet, qs(sheet.title), false);
     listings(flow, sheet);
     results(flow, sheet, true);
     footnotes(flow, sheet);
-    trace(flow, sheet, nullptr);
+    trace(flow, sheet, table, nullptr);
 }
 
 // The class's sheet, then the solution on a page of its own: the results with their causes
 // and the filled table; the listings are on the class's pages.
-void classSheet(Flow &flow, const ws::Sheet &sheet, const ws::ClassBlanks &blanks)
+void classSheet(Flow &flow, const ws::Sheet &sheet, const Table &table,
+                const ws::ClassBlanks &blanks)
 {
-    flow.setLabel(QStringLiteral("Arbeitsblatt"));
+    flow.setLabel(qtext(texts::classLabel));
     title(flow, sheet, qs(sheet.title), true);
     listings(flow, sheet);
     results(flow, sheet, false);
-    trace(flow, sheet, &blanks);
+    trace(flow, sheet, table, &blanks);
 
     flow.newPage();
-    flow.setLabel(QString::fromUtf8("Lösung"));
-    title(flow, sheet, QString::fromUtf8("Lösung zu %1").arg(qs(sheet.title)), false);
+    flow.setLabel(qtext(texts::solutionLabel));
+    title(flow, sheet, qtext(texts::solutionTitle).arg(qs(sheet.title)), false);
     results(flow, sheet, true);
     footnotes(flow, sheet);
-    trace(flow, sheet, nullptr);
+    trace(flow, sheet, table, nullptr);
 }
 
-int layOut(const ws::Sheet &sheet, const WorksheetOptions &options, QPagedPaintDevice &device,
-           QPainter *painter, int pageCount)
+int layOut(const ws::Sheet &sheet, const WorksheetOptions &options, const Table &table,
+           QPagedPaintDevice &device, QPainter *painter, int pageCount)
 {
-    Flow flow(device, painter, pageCount,
-              QString::fromUtf8("Tavelin 2: Assemblerbefehle · %1").arg(qs(sheet.title)));
+    Flow flow(device, painter, pageCount, qs(sheet.title));
     if (options.version != WorksheetVersion::classroom)
-        solutionSheet(flow, sheet);
+        solutionSheet(flow, sheet, table);
     if (options.version == WorksheetVersion::both)
         flow.newPage();
     if (options.version != WorksheetVersion::solutions)
-        classSheet(flow, sheet, options.blanks);
+        classSheet(flow, sheet, table, options.blanks);
     flow.finish();
     return flow.pages();
 }
@@ -540,9 +646,11 @@ void setWorksheetPageLayout(QPagedPaintDevice &device)
 void paintWorksheet(const ws::Sheet &sheet, const WorksheetOptions &options,
                     QPagedPaintDevice &device)
 {
-    const int pages = layOut(sheet, options, device, nullptr, 0);
+    // Measured first, for the page count in each footer; then painted.
+    const Table table = fitTable(Flow(device, nullptr, 0, {}), sheet.trace);
+    const int pages = layOut(sheet, options, table, device, nullptr, 0);
     QPainter painter(&device);
-    layOut(sheet, options, device, &painter, pages);
+    layOut(sheet, options, table, device, &painter, pages);
 }
 
 QByteArray worksheetPdf(const ws::Sheet &sheet, const WorksheetOptions &options)
@@ -553,8 +661,8 @@ QByteArray worksheetPdf(const ws::Sheet &sheet, const WorksheetOptions &options)
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(600);
-        writer.setTitle(QString::fromUtf8("Arbeitsblatt %1").arg(qs(sheet.title)));
-        writer.setCreator(QStringLiteral("Tavelin 2: Assemblerbefehle"));
+        writer.setTitle(qtext(texts::documentTitle).arg(qs(sheet.title)));
+        writer.setCreator(qtext(texts::programName));
         setWorksheetPageLayout(writer);
         paintWorksheet(sheet, options, writer);
     }

@@ -10,12 +10,8 @@
 
 class QPagedPaintDevice;
 
-enum class WorksheetVersion { solutions, classroom, both };
-
-struct WorksheetOptions {
-    WorksheetVersion version = WorksheetVersion::solutions;
-    demos::worksheet::ClassBlanks blanks; // the class version's columns that stay filled
-};
+using WorksheetVersion = demos::worksheet::Version;
+using WorksheetOptions = demos::worksheet::Options;
 
 // A4 portrait with the sheet's margins, for a printer before its dialog opens.
 void setWorksheetPageLayout(QPagedPaintDevice &device);

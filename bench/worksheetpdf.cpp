@@ -1,0 +1,57 @@
+// The worksheet as the teacher gets it: a click's whole sheet, laid out on A4 pages as a PDF.
+// Built only with the window, as the layout needs Qt's fonts.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <string>
+#include <vector>
+
+#include "memoryform.h"
+#include "pages.h"
+#include "worksheet.h"
+#include "worksheetprint.h"
+
+namespace
+{
+
+namespace ws = demos::worksheet;
+
+// Fonts need a QGuiApplication; the offscreen platform needs no display. It is kept to the end
+// of the process, as in a program.
+void needsApplication()
+{
+    if (QGuiApplication::instance())
+        return;
+    static int argc = 3;
+    static const char *argv[] = {"tavelin_bench", "-platform", "offscreen", nullptr};
+    new QGuiApplication(argc, const_cast<char **>(argv));
+}
+
+// The click is the page's own, run once; what is timed is what the dialog and the command line
+// do with it: the sheet from the step model and its PDF.
+void worksheetPdf(benchmark::State &state, const demos::pages::Page *page,
+                  std::vector<std::string> numbers, std::uint64_t passes, ws::Version version)
+{
+    needsApplication();
+    const demos::ClickResult click = demos::clickOn(*page, numbers);
+    ws::Options options;
+    options.version = version;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(::worksheetPdf(ws::sheetOf(*page, click, passes), options));
+}
+
+#define TAVELIN_PDF_BENCHMARK(name, page, numbers, passes, version)                                \
+    BENCHMARK_CAPTURE(worksheetPdf, name, &page, numbers, passes, version)                         \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(5)                                                                           \
+        ->DisplayAggregatesOnly()
+
+namespace pages = demos::pages;
+using Numbers = std::vector<std::string>;
+TAVELIN_PDF_BENCHMARK(page1_A300_B300_class, pages::arithmetic, (Numbers{"300", "300"}), 3,
+                      ws::Version::classroom);
+TAVELIN_PDF_BENCHMARK(page4_expon0_both, pages::power, (Numbers{"3", "0"}), 3, ws::Version::both);
+TAVELIN_PDF_BENCHMARK(page3_A0_mostPasses_both, pages::doubleLoop, (Numbers{"0"}),
+                      ws::mostPassesInFull, ws::Version::both);
+
+} // namespace

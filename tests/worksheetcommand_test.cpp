@@ -1,0 +1,212 @@
+// The command line's worksheet: which arguments it takes, the one line it says for each mistake,
+// and the sheet it writes, the same as the click in the window.
+#include <gtest/gtest.h>
+
+#include "pageclicks.h"
+#include "teachingstyle.h"
+#include "worksheetcommand.h"
+
+namespace demos::worksheet
+{
+namespace
+{
+
+using Args = std::vector<std::string>;
+
+TEST(WorksheetCommand, IsAskedForByAnyOfItsOptions)
+{
+    EXPECT_TRUE(asksForWorksheet(Args{"--worksheet", "1"}));
+    EXPECT_TRUE(asksForWorksheet(Args{"--out=blatt.pdf"}));
+    EXPECT_TRUE(
+        asksForWorksheet(Args{"--numbers", "3,4"})); // and then says that the page is missing
+    EXPECT_FALSE(asksForWorksheet(Args{}));
+    EXPECT_FALSE(asksForWorksheet(Args{"-platform", "xcb"})); // Qt's own, for the window
+    EXPECT_FALSE(asksForWorksheet(Args{"--outline"}));
+}
+
+struct Good {
+    const char *name;
+    Args args;
+    int page;
+    std::vector<std::string> numbers;
+    Version version;
+    std::uint64_t passes;
+    Format format;
+};
+
+class GoodCommands : public ::testing::TestWithParam<Good>
+{
+};
+
+TEST_P(GoodCommands, SayWhatToWrite)
+{
+    const Good &good = GetParam();
+    const ParsedCommand parsed = parseCommand(good.args);
+    ASSERT_TRUE(parsed.command) << parsed.error;
+    EXPECT_EQ(parsed.error, "");
+    const Command &command = *parsed.command;
+    EXPECT_EQ(command.page->number, good.page);
+    EXPECT_EQ(command.numbers, good.numbers);
+    EXPECT_EQ(command.options.version, good.version);
+    EXPECT_TRUE(command.options.blanks.filled.empty());
+    EXPECT_EQ(command.passesInFull, good.passes);
+    EXPECT_EQ(command.format, good.format);
+    EXPECT_EQ(command.out, good.args.back().substr(good.args.back().find('=') + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, GoodCommands,
+    ::testing::Values(Good{"Page1",
+                           {"--worksheet", "1", "--numbers", "300,300", "--out", "blatt.pdf"},
+                           1,
+                           {"300", "300"},
+                           Version::solutions,
+                           3,
+                           Format::pdf},
+                      // Numbers as the fields take them: "-1" is a value, not an option.
+                      Good{"Page4WithEqualsSigns",
+                           {"--class", "--worksheet=4", "--passes", "0", "--numbers", "$FFFF,-1",
+                            "--out=Ordner/Blatt 1.PDF"},
+                           4,
+                           {"$FFFF", "-1"},
+                           Version::classroom,
+                           0,
+                           Format::pdf},
+                      Good{"Page3HasOneNumber",
+                           {"--numbers", "0x4E20", "--both", "--worksheet", "3", "--passes", "99",
+                            "--out", "a.pdf"},
+                           3,
+                           {"0x4E20"},
+                           Version::both,
+                           99,
+                           Format::pdf},
+                      Good{"Csv",
+                           {"--worksheet", "2", "--numbers", " 40000,5", "--out", "t.csv"},
+                           2,
+                           {" 40000", "5"},
+                           Version::solutions,
+                           3,
+                           Format::csv}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct Bad {
+    const char *name;
+    Args args;
+    std::string error;
+};
+
+class BadCommands : public ::testing::TestWithParam<Bad>
+{
+};
+
+TEST_P(BadCommands, SayWhatIsWrongInOneLine)
+{
+    const ParsedCommand parsed = parseCommand(GetParam().args);
+    EXPECT_FALSE(parsed.command);
+    EXPECT_EQ(parsed.error, GetParam().error);
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos);
+    EXPECT_EQ(teachingstyle::houseStyleFault(parsed.error), "") << parsed.error;
+}
+
+const Args page1 = {"--worksheet", "1", "--numbers", "300,300"};
+
+Args with(Args args, const Args &more)
+{
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BadCommands,
+    ::testing::Values(
+        Bad{"UnknownPage",
+            {"--worksheet", "7", "--numbers", "1,2", "--out", "a.pdf"},
+            "Eine Seite „7“ gibt es nicht: Die Seiten sind 1, 2, 3 und 4."},
+        Bad{"NoPage",
+            {"--numbers", "1,2", "--out", "a.pdf"},
+            "Es fehlt --worksheet mit der Nummer der Seite (1 bis 4)."},
+        Bad{"MissingNumbers",
+            {"--worksheet", "4", "--out", "a.pdf"},
+            "Es fehlen die Zahlen: Seite 4 rechnet mit --numbers basis,expon."},
+        Bad{"NoNumber",
+            {"--worksheet", "1", "--numbers", "300,abc", "--out", "a.pdf"},
+            "„abc“ für B ist keine Zahl. Erlaubt sind ganze Zahlen wie „300“ oder „-1“ und "
+            "hexadezimale nach „$“, „x“ oder „0x“ wie „$FFFF“."},
+        Bad{"TrailingText",
+            {"--worksheet", "4", "--numbers", "2,1.5", "--out", "a.pdf"},
+            "„1.5“ für expon ist keine Zahl. Erlaubt sind ganze Zahlen wie „300“ oder „-1“ und "
+            "hexadezimale nach „$“, „x“ oder „0x“ wie „$FFFF“."},
+        Bad{"BeyondAnInteger",
+            {"--worksheet", "3", "--numbers", "99999999999", "--out", "a.pdf"},
+            "„99999999999“ für A ist keine Zahl, die ein Integer fasst: Erlaubt sind "
+            "−2147483648 bis 2147483647, hexadezimal bis „$FFFFFFFF“."},
+        Bad{"EmptyNumber",
+            {"--worksheet", "1", "--numbers", "300,", "--out", "a.pdf"},
+            "Die Zahl für B fehlt: --numbers A,B."},
+        Bad{"OneNumberForTwo",
+            {"--worksheet", "2", "--numbers", "300", "--out", "a.pdf"},
+            "Seite 2 rechnet mit zwei Zahlen, durch ein Komma getrennt: --numbers A,B, nicht "
+            "„300“."},
+        Bad{"TwoNumbersForOne",
+            {"--worksheet", "3", "--numbers", "300,300", "--out", "a.pdf"},
+            "Seite 3 rechnet mit einer Zahl: --numbers A, nicht „300,300“."},
+        Bad{"UnknownOption", with(page1, {"--out", "a.pdf", "--farbe", "rot"}),
+            "Unbekannte Angabe „--farbe“. Möglich sind --worksheet SEITE, --numbers ZAHLEN, "
+            "--class oder --both, --passes N und --out DATEI.pdf oder DATEI.csv."},
+        Bad{"StrayWord", with(page1, {"a.pdf"}),
+            "Unbekannte Angabe „a.pdf“. Möglich sind --worksheet SEITE, --numbers ZAHLEN, "
+            "--class oder --both, --passes N und --out DATEI.pdf oder DATEI.csv."},
+        Bad{"OutAtTheEnd", with(page1, {"--out"}),
+            "Nach --out fehlt der Name der Datei (.pdf oder .csv)."},
+        Bad{"NumbersFollowedByAnOption",
+            {"--worksheet", "1", "--numbers", "--out", "a.pdf"},
+            "Nach --numbers fehlen die Zahlen, durch ein Komma getrennt, etwa „300,300“."},
+        Bad{"PageTwice", with(page1, {"--worksheet", "2", "--out", "a.pdf"}),
+            "--worksheet ist zweimal angegeben."},
+        Bad{"NoOut", page1, "Es fehlt --out mit dem Namen der Datei (.pdf oder .csv)."},
+        Bad{"OtherExtension", with(page1, {"--out", "blatt.txt"}),
+            "„blatt.txt“: Der Name der Datei muss auf .pdf oder .csv enden; danach richtet sich, "
+            "was geschrieben wird."},
+        Bad{"ExtensionOnly", with(page1, {"--out", ".pdf"}),
+            "„.pdf“: Der Name der Datei muss auf .pdf oder .csv enden; danach richtet sich, was "
+            "geschrieben wird."},
+        Bad{"TooManyPasses", with(page1, {"--passes", "100", "--out", "a.pdf"}),
+            "„100“ nach --passes ist keine ganze Zahl von 0 bis 99."},
+        Bad{"NegativePasses", with(page1, {"--passes=-1", "--out", "a.pdf"}),
+            "„-1“ nach --passes ist keine ganze Zahl von 0 bis 99."},
+        Bad{"ClassAndBoth", with(page1, {"--class", "--both", "--out", "a.pdf"}),
+            "Nur eines von beiden: --class (für die Klasse, die Lösung als letzte Seite) oder "
+            "--both (erst die Lösung, dann die Fassung für die Klasse)."},
+        Bad{"CsvForTheClass", with(page1, {"--class", "--out", "a.csv"}),
+            "Eine CSV-Datei ist nur die Tabelle mit allen Werten: --class und --both gelten für "
+            "eine PDF-Datei."}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The sheet is the click's in the window: numbers read by the field rules, results, causes.
+TEST(WorksheetCommand, WritesTheSheetOfTheClickOnItsNumbers)
+{
+    const auto parsed =
+        parseCommand(Args{"--worksheet", "1", "--numbers", "-1,$12C", "--out", "a.pdf"});
+    ASSERT_TRUE(parsed.command) << parsed.error;
+    const Sheet sheet = sheetOf(*parsed.command);
+    const Sheet window = sheetOf(pages::arithmetic, testing::clickArithmetic("-1", "$12C"));
+    EXPECT_EQ(sheet.title, "Seite 1: plus, minus, mal, geteilt");
+    EXPECT_EQ(inputLines(sheet), inputLines(window));
+    EXPECT_EQ(sheet.inputs[0].value, 65535);
+    EXPECT_EQ(sheet.inputs[1].value, 300);
+    ASSERT_EQ(sheet.registerLevelResults.size(), 5u);
+    EXPECT_EQ(sheet.registerLevelResults[3].text, window.registerLevelResults[3].text);
+    EXPECT_EQ(sheet.footnotes, window.footnotes);
+    EXPECT_FALSE(sheet.footnotes.empty());
+    EXPECT_EQ(csv(sheet.trace), csv(window.trace));
+
+    const auto loop = parseCommand(
+        Args{"--worksheet", "4", "--numbers", "3,0", "--passes", "1", "--out", "a.csv"});
+    ASSERT_TRUE(loop.command) << loop.error;
+    const TraceTable table = sheetOf(*loop.command).trace;
+    EXPECT_EQ(table.passes, 4294967296u);
+    EXPECT_EQ(table.rows.size(), 2 + 2 + 1 + 3u); // one pass in full, the row left out, the last
+}
+
+} // namespace
+} // namespace demos::worksheet
