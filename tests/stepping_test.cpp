@@ -98,6 +98,35 @@ TEST_F(SessionTest, Page1StepsForwardsAndBack)
     EXPECT_EQ(panel.seen.size(), shownBefore);
 }
 
+// At div cx the panel says that DX still holds the product's upper half, so DX:AX is divided.
+TEST_F(SessionTest, Page1SaysWhatDivCxDividesAndWhatSetEachFlag)
+{
+    session.begin(pages::arithmetic, Program::arithmetic(300, 300));
+    const std::vector<std::string> &flagNotes = panel.last().flagNotes;
+    ASSERT_EQ(flagNotes.size(), 4u);
+    EXPECT_NE(flagNotes[0].find("noch unbekannt"), std::string::npos) << flagNotes[0];
+    forward(11);
+    ASSERT_EQ(panel.last().registerLine, 12); // "    div cx"
+    const std::string &note = panel.last().note;
+    for (const char *fact :
+         {"DX:AX, nicht AX allein", "noch 1, die obere Hälfte",
+          "1\u00A0·\u00A065536\u00A0+\u00A0300\u00A0=\u00A065836", "Quotienten 219", "Rest 136"})
+        EXPECT_NE(note.find(fact), std::string::npos) << note << "\n  lacks: " << fact;
+    // The flags come from mul cx: CF from DX, ZF left undefined.
+    const std::vector<std::string> &afterMul = panel.last().flagNotes;
+    EXPECT_NE(afterMul[0].find("Übertragsflag CF = 1"), std::string::npos) << afterMul[0];
+    EXPECT_NE(afterMul[0].find("mul cx"), std::string::npos) << afterMul[0];
+    EXPECT_NE(afterMul[1].find("unbestimmt („?“)"), std::string::npos) << afterMul[1];
+    session.forward();
+    EXPECT_EQ(panel.last().note, "");
+    EXPECT_NE(panel.last().flagNotes[0].find("div cx"), std::string::npos);
+    EXPECT_NE(panel.last().flagNotes[0].find("unbestimmt"), std::string::npos);
+
+    session.begin(pages::arithmetic, Program::arithmetic(3, 5));
+    forward(11);
+    EXPECT_NE(panel.last().note.find("In DX steht 0"), std::string::npos) << panel.last().note;
+}
+
 TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
 {
     session.begin(pages::arithmetic, Program::arithmetic(300, 0));
@@ -106,6 +135,8 @@ TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
     EXPECT_EQ(panel.last().registerLine, 12); // "    div cx"
     EXPECT_EQ(panel.value("CX"), "0 $0000");
     EXPECT_NE(panel.last().note.find("Divisionsfehler"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("CX\u00A0=\u00A00"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("Division durch Null"), std::string::npos);
     EXPECT_FALSE(panel.last().canGoForward);
     session.back();
     EXPECT_EQ(panel.last().note, "");
@@ -141,20 +172,42 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
 {
     session.begin(pages::doubleLoop, Program::doubleLoop(5));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 28");
-    EXPECT_NE(panel.last().note.find("A\u00A0\u2212\u00A01 Mal"), std::string::npos);
-    EXPECT_EQ(panel.last().note.find("Ende von x"), std::string::npos);
-    EXPECT_EQ(panel.last().note.find("gar nichts"), std::string::npos);
-    forward(3 + 5 + 0); // the second pass's store about to run
-    EXPECT_EQ(panel.value("Element"), "x[1] := 1");
+    const std::string &note = panel.last().note;
+    EXPECT_NE(note.find("(A\u00A0\u2212\u00A01) Durchläufen"), std::string::npos) << note;
+    EXPECT_NE(note.find("4 Durchläufe mit je 4 Speicherbefehlen, 16 Speicherbefehle"),
+              std::string::npos)
+        << note;
+    EXPECT_EQ(note.find("Ende von Array x"), std::string::npos);
+    forward(3 + 5 + 0); // the second pass's store about to run: shown as such, not bold
+    EXPECT_EQ(panel.value("Element"), "x[1] := 1 (als Nächstes)");
+    EXPECT_FALSE(panel.last().values.back().changed);
     EXPECT_EQ(panel.value("EDI"), "0 $00000000");
     EXPECT_EQ(panel.value("EBX"), "2 $00000002");
+    session.forward(); // the store has run: bold now, and only now
+    EXPECT_EQ(panel.value("Element"), "x[1] := 1");
+    EXPECT_TRUE(panel.last().values.back().changed);
+    session.forward();
+    EXPECT_EQ(panel.value("Element"), "x[1] := 1");
+    EXPECT_FALSE(panel.last().values.back().changed);
+
+    session.begin(pages::doubleLoop, Program::doubleLoop(1));
+    EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
+              std::string::npos);
+    EXPECT_NE(panel.last().note.find("x[0]\u00A0:=\u00A00"), std::string::npos)
+        << panel.last().note; // the shown loop does write once
 
     session.begin(pages::doubleLoop, Program::doubleLoop(-1));
     EXPECT_NE(panel.last().note.find("4294967295 Durchläufen"), std::string::npos);
-    EXPECT_NE(panel.last().note.find("über das Ende von x"), std::string::npos);
-    EXPECT_NE(panel.last().note.find("gar nichts"), std::string::npos); // the timed loop, A < 2
+    EXPECT_NE(panel.last().note.find("über das Ende von Array x"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
+              std::string::npos);
     session.toEnd();
-    EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter x)");
+    EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter Array x)");
+
+    // Above the maximum the click was refused: nothing was timed.
+    session.begin(pages::doubleLoop, Program::doubleLoop(60000));
+    EXPECT_NE(panel.last().note.find("nichts gemessen"), std::string::npos) << panel.last().note;
+    EXPECT_EQ(panel.last().note.find("Durchläufe mit je"), std::string::npos);
 }
 
 TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
@@ -167,6 +220,11 @@ TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
 
     session.begin(pages::power, Program::power(3, 0));
     EXPECT_NE(panel.last().note.find("4294967296-mal"), std::string::npos);
+    session.begin(pages::power, Program::power(3, -1)); // the count is expon's bit pattern
+    EXPECT_NE(panel.last().note.find("ohne Vorzeichen"), std::string::npos) << panel.last().note;
+    EXPECT_NE(panel.last().note.find("$FFFFFFFF"), std::string::npos);
+    EXPECT_EQ(panel.last().note.find("erst herunter"), std::string::npos);
+    session.begin(pages::power, Program::power(3, 0));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 8589934595 von 8589934595");
     EXPECT_EQ(panel.value("EAX"), "1 $00000001");
