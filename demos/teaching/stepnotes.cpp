@@ -128,18 +128,18 @@ std::string widePowerNote(const machine::Program &program, const State &state)
     const auto first = firstWidePass(basis);
     if (!ecx || !eax || !edx || !first || std::uint64_t{expon - *ecx} + 1 != *first)
         return {};
+    // Unsigned throughout: the product of two 32-bit patterns may need all 64 bits.
     const std::uint64_t product = std::uint64_t{*edx} << 32 | *eax;
     std::string note = "Der Befehl mul basis hat eben zum ersten Mal ein Produkt über 32 Bit "
                        "ergeben: " +
-                       number(static_cast<std::int64_t>(product / basis)) + " · " + number(basis) +
-                       " = " + number(static_cast<std::int64_t>(product)) +
-                       ". EDX erhält die oberen 32 Bit (" + number(*edx) + "), EAX die unteren (" +
-                       number(*eax) +
+                       std::to_string(product / basis) + " · " + number(basis) + " = " +
+                       std::to_string(product) + ". EDX erhält die oberen 32 Bit (" + number(*edx) +
+                       "), EAX die unteren (" + number(*eax) +
                        "), und CF = OF = 1 zeigt das an. Weiter gerechnet wird nur mit EAX.";
     if (static_cast<Integer>(basis) < 0)
-        note += " Dabei liest der Befehl mul die Basis ohne Vorzeichen: basis = " +
-                number(static_cast<Integer>(basis)) + " ist das Bitmuster " +
-                hexadecimal(basis, 32) + " und zählt als " + number(basis) + ".";
+        note += " Dabei liest der Befehl mul die Basis ohne Vorzeichen: Das Bitmuster " +
+                hexadecimal(basis, 32) + " von basis = " + number(static_cast<Integer>(basis)) +
+                " zählt als " + number(basis) + ".";
     if (static_cast<Integer>(expon) >= 1)
         note += " " + facts::lowBitsAgree();
     return note;
