@@ -212,12 +212,12 @@ void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
     type(form, "Edit1", "300");
     type(form, "Edit2", "300");
     find<QPushButton>(form, "Button1")->click();
-    QTRY_VERIFY(memo4->accessibleDescription().contains("Zeile 4 zeigt 219."));
+    QTRY_VERIFY(memo4->accessibleDescription().contains(QString::fromUtf8("Zeile 4 zeigt „219“.")));
     const QString described = memo4->accessibleDescription();
     QVERIFY2(described.startsWith(ownDescription), qPrintable(described));
     for (const char *fact :
-         {"Zeile 3 zeigt 24464.", "mov x3, ax speichert nur AX", "65836 div 300 = 219 Rest 136",
-          "Zeile 5 zeigt 136.", "300 mod 300 = 0"})
+         {"Zeile 3 zeigt „24464“.", "mov x3, ax speichert nur AX", "65836 div 300 = 219 Rest 136",
+          "Zeile 5 zeigt „136“.", "300 mod 300 = 0"})
         QVERIFY2(described.contains(QString::fromUtf8(fact)), fact);
     QVERIFY(!described.contains("Zeile 1 zeigt")); // 600 agrees
 

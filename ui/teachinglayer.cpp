@@ -100,7 +100,9 @@ QString describeCauses(const QString &description, const QList<LineCause> &cause
     QStringList parts = {description};
     parts += fieldCauses;
     for (const LineCause &cause : causes)
-        parts << QString("Zeile %1 zeigt %2. %3").arg(cause.line).arg(cause.text, cause.cause);
+        parts << QString::fromUtf8("Zeile %1 zeigt „%2“. %3")
+                     .arg(cause.line)
+                     .arg(cause.text, cause.cause);
     if (!summary.isEmpty())
         parts << summary;
     return parts.join(' ');
