@@ -60,6 +60,7 @@ TEST(Catalogue, ReachesEveryKindOfExplanation)
         {"Ursachen und Hinweise nach einem Klick", "Außerdem steht hinter der Zahl"},
         {"Ursachen und Hinweise nach einem Klick", "zuerst als Integer"},
         {"Ursachen und Hinweise nach einem Klick", "passt nicht in ein Word"},
+        {"Ursachen und Hinweise nach einem Klick", "B = 0 ($0000)"},
         // each page's causes and notes
         {"Ursachen und Hinweise nach einem Klick", "braucht 17 Bit"},
         {"Ursachen und Hinweise nach einem Klick",

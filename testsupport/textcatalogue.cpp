@@ -123,6 +123,17 @@ void clickTexts(const pages::Page &page, const std::string &name, const ClickRes
                              (cause.marked ? "markiert" : "ohne Markierung"),
                          cause.cause});
     }
+    // A field's cause that no written line carries (the click stopped first) stands with the
+    // field alone.
+    for (const FieldRead &read : click.fields) {
+        const std::string cause = teaching::fieldCause(*page.field(read.variable), read);
+        const bool onALine =
+            std::any_of(causes.begin(), causes.end(),
+                        [&cause](const teaching::Difference &d) { return d.cause == cause; });
+        if (!cause.empty() && !onALine)
+            texts.push_back(
+                {"Ursachen und Hinweise nach einem Klick", name + "; am Eingabefeld", cause});
+    }
     if (!page.differences)
         return;
     for (const bool empty : {false, true}) {
@@ -138,8 +149,10 @@ void clickTexts(const pages::Page &page, const std::string &name, const ClickRes
 // Every distinct note, flag text and element row along the session, from the first steps, the
 // last ones and the steps around each pass that matters; a step session of 2^32 passes is not
 // walked through.
+// A text once for the whole catalogue; `seen` holds what was already taken, an element row by its
+// shape (its numbers left out), as every store has a row of its own.
 void stepTexts(const pages::Page &page, const std::string &name, const machine::Program &program,
-               std::vector<Text> &texts)
+               std::set<std::string> &seen, std::vector<Text> &texts)
 {
     const std::uint64_t steps = program.steps();
     std::set<std::uint64_t> at;
@@ -147,10 +160,12 @@ void stepTexts(const pages::Page &page, const std::string &name, const machine::
         at.insert(step);
     for (std::uint64_t back = 0; back < 3 && back <= steps; ++back)
         at.insert(steps - back);
-    std::set<std::string> seen;
     const auto add = [&](const std::string &section, const std::string &place,
                          const std::string &text) {
-        if (!text.empty() && seen.insert(section + text).second)
+        std::string key = section + text;
+        if (section.find("Element") != std::string::npos)
+            std::erase_if(key, [](char c) { return c >= '0' && c <= '9'; });
+        if (!text.empty() && seen.insert(key).second)
             texts.push_back({section, name + "; " + place, text});
     };
     for (const std::uint64_t step : at) {
@@ -169,23 +184,15 @@ void stepTexts(const pages::Page &page, const std::string &name, const machine::
 
 void pageTexts(std::vector<Text> &texts)
 {
+    std::set<std::string> seenInSteps;
     for (const Inputs &inputs : inputTable()) {
         const pages::Page &page = *inputs.page->page;
         for (const auto &pair : inputs.pairs) {
             const ClickResult click = inputs.page->click(pair.first, pair.second);
             const std::string name = clickName(page, pair);
             clickTexts(page, name, click, texts);
-            if (!page.differences) { // page 3: its field's cause stands with the field alone
-                for (const FieldRead &read : click.fields) {
-                    const std::string cause =
-                        teaching::fieldCause(*page.field(read.variable), read);
-                    if (!cause.empty())
-                        texts.push_back({"Ursachen und Hinweise nach einem Klick",
-                                         name + "; am Eingabefeld", cause});
-                }
-            }
             if (click.program)
-                stepTexts(page, name, *click.program, texts);
+                stepTexts(page, name, *click.program, seenInSteps, texts);
         }
     }
 }

@@ -30,8 +30,8 @@ inline void collect(const QWidget &widget, const std::string &when,
         {"Tooltip", widget.toolTip()}};
     for (const auto &[what, text] : parts) {
         if (!text.isEmpty())
-            texts.push_back(
-                {"Fenster: " + std::string(what), name + " (" + when + ")", text.toStdString()});
+            texts.push_back({"Fenster: Namen, Beschreibungen und Tooltips",
+                             name + ", " + what + " (" + when + ")", text.toStdString()});
     }
 }
 

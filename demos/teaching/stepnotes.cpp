@@ -201,13 +201,15 @@ std::string flagNote(Flag flag, machine::FlagValue value, const listings::Line *
 {
     const std::string name = facts::flagName(flag);
     if (!writer)
-        return name + " ist noch unbekannt: Bisher hat kein Befehl es gesetzt.";
+        return name + " ist noch unbekannt („?“): Bisher hat kein Befehl es gesetzt.";
     const listings::Instruction &in = writer->instruction;
-    const std::string rule = facts::flagRule(flag, in.op, bitsOf(in));
-    const std::string by = "Zuletzt hat der Befehl " + lineWithoutLayout(writer->text) + " es ";
-    if (!value)
-        return name + " ist unbestimmt („?“). " + by + "verändert: " + rule + ".";
-    return name + " = " + number(*value) + ". " + by + "gesetzt: " + rule + ".";
+    const std::string line = lineWithoutLayout(writer->text);
+    if (!value) // mul or div: the processor leaves the flag undefined
+        return name + " ist unbestimmt („?“). Zuletzt hat der Befehl " + line +
+               " es verändert, und nach " + line.substr(0, line.find(' ')) +
+               " legt der Prozessor keinen Wert dafür fest.";
+    return name + " = " + number(*value) + ". Zuletzt hat der Befehl " + line +
+           " es gesetzt: " + facts::flagRule(flag, in.op, bitsOf(in)) + ".";
 }
 
 std::string keepEquationsTogether(std::string text)
