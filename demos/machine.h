@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "conversion.h"
+#include "integers.h"
 #include "listings.h"
 
 namespace demos::machine

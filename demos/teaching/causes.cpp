@@ -232,8 +232,9 @@ std::string wrapNote(const PowerClick &c, std::optional<std::int64_t> exact)
     return power + (exact ? " = " + number(*exact) + " passt" : std::string(" passt bei Weitem")) +
            " nicht in einen Integer (−2147483648 bis 2147483647). Beide Spalten behalten "
            "nach jeder Multiplikation nur die unteren 32 Bit des Produkts, die Pascal-Spalte in "
-           "ergeb, die Assembler-Befehle in EAX; was darüber hinausgeht, fällt weg. So bleibt in "
-           "beiden das Bitmuster " +
+           "ergeb, die Assembler-Befehle in EAX; was darüber hinausgeht, fällt weg. Beide "
+           "rechnen also mit dem Rest bei der Division durch 2^32. So bleibt in beiden das "
+           "Bitmuster " +
            hexadecimal(static_cast<std::uint32_t>(c.erg), 32) + ", als Integer gelesen " +
            number(c.erg) +
            ". Die Zeile ist nicht markiert, weil beide Spalten denselben Wert zeigen; den Wert "
