@@ -21,7 +21,7 @@ PLATFORM_PACKAGES := cmake ninja-build g++ binutils googletest qemu-user \
 PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-windows
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
-        exhaustive clean
+        exhaustive texts clean
 
 all: build
 
@@ -76,6 +76,12 @@ install: build
 # A Debian package in $(BUILD)/; dpkg-shlibdeps works out which Qt runtime packages it needs.
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Every text the program adds, for a fixed table of inputs that reaches each explanation, in one
+# file for a reviewer: $(BUILD)/texts.md.
+texts: deps configure
+	cmake --build --preset $(PRESET) --target tavelin2_texts
+	./$(BUILD)/tests/tavelin2_texts $(BUILD)/texts.md
 
 # The loops against a plain store loop, the clicks, and start-up against a bare window, from a
 # Release build of their own in build-bench/; ends with a short table.

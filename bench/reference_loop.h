@@ -1,7 +1,7 @@
 // The yardstick for page 3's timed loops.
 #pragma once
 
-#include "conversion.h"
+#include "integers.h"
 
 namespace bench
 {

@@ -24,7 +24,7 @@ void click(ArithmeticPage &page, ClickResult &result)
     memo2.append("x2", highLevel::difference(A, B));
     memo2.append("x3", highLevel::product(A, B));
     if (B == 0)
-        throw DemoError("Division durch Null");
+        throw DemoError(std::string(divisionByZero));
     memo2.append("x4", highLevel::quotient(A, B));
     memo2.append("x5", highLevel::remainder(A, B));
 

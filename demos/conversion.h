@@ -7,12 +7,10 @@
 #include <string_view>
 
 #include "fields.h"
+#include "integers.h"
 
 namespace demos
 {
-
-using Word = std::uint16_t;   // a 16-bit register's worth, unsigned
-using Integer = std::int32_t; // a 32-bit signed variable
 
 // Why a text is no number.
 enum class ConversionFailure : std::uint8_t {

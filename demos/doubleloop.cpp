@@ -43,6 +43,11 @@ Integer elapsedMilliseconds()
 
 } // namespace
 
+std::string tooManyPasses()
+{
+    return "A darf höchstens " + integerToText(maxPasses) + " sein";
+}
+
 std::string elapsed()
 {
     return "msec = " + integerToText(elapsedMilliseconds());
@@ -70,7 +75,7 @@ void click(DoubleLoopPage &page, ClickResult &result)
     Integer A = 0;
     result.read("A", page.Edit5, A);
     if (A > maxPasses)
-        throw DemoError("A darf höchstens 50000 sein");
+        throw DemoError(tooManyPasses());
 
     BusyScope busy(page.busy);
     StartTimer();

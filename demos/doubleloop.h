@@ -7,14 +7,17 @@
 #include <string>
 
 #include "clickresult.h"
-#include "conversion.h"
 #include "fields.h"
 #include "highlevel.h"
+#include "integers.h"
 
 namespace demos
 {
 
+// The largest A: the Pascal loop writes x[1] to x[A], and x ends at x[lastIndexOfX].
 inline constexpr Integer maxPasses = highLevel::lastIndexOfX;
+// The error with which a click stops for a larger A: "A darf höchstens 50000 sein".
+std::string tooManyPasses();
 
 // Written by both loops and never read; it lives as long as the program.
 extern std::array<Word, maxPasses + 1> x;
@@ -36,7 +39,7 @@ struct DoubleLoopPage {
     BusyIndicator &busy; // shown while the loops run
 };
 
-// Stops with the error "A darf höchstens 50000 sein" before storing anything when A > 50000.
+// Stops with the error tooManyPasses() before storing anything when A > maxPasses.
 ClickResult doubleLoopClick(DoubleLoopPage &page);
 
 // The two timed loops. The high-level one stores A * A elements by index (none for A < 1); the

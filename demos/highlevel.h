@@ -3,7 +3,7 @@
 // them, so each formula lives here once.
 #pragma once
 
-#include "conversion.h"
+#include "integers.h"
 
 namespace demos::highLevel
 {

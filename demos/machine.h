@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "conversion.h"
+#include "integers.h"
 #include "listings.h"
 
 namespace demos::machine

@@ -88,8 +88,7 @@ struct Page {
     // Why a click's register-level lines differ from the high-level ones; none where the two
     // columns are not compared (page 3 shows times).
     std::vector<teaching::Difference> (*differences)(const ClickResult &click);
-    // What to know at any position of the step session, beside what a single instruction needs
-    // said; none where there is nothing.
+    // What the step panel says at a position of the step session; empty where there is nothing.
     std::string (*stepNote)(const machine::Program &program, const machine::State &state);
 
     listings::Listing highLevel() const { return listings::page(number).highLevel; }

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "highlevel.h"
-#include "stepping.h"
 #include "teaching/causes.h"
+#include "teaching/stepnotes.h"
 
 namespace demos::pages
 {
@@ -129,7 +129,7 @@ constexpr std::array<Page, 4> table = {{
      },
      arithmeticExpected,
      teaching::arithmeticDifferences,
-     nullptr},
+     teaching::arithmeticStepNote},
     {2,
      "Vergleich von 2 Integer-Zahlen",
      comparisonFields,
@@ -145,7 +145,7 @@ constexpr std::array<Page, 4> table = {{
      },
      comparisonExpected,
      teaching::comparisonDifferences,
-     nullptr},
+     teaching::comparisonStepNote},
     {3,
      "eine Doppel-Schleife",
      doubleLoopFields,
@@ -159,7 +159,7 @@ constexpr std::array<Page, 4> table = {{
      [](std::span<const Integer> in) { return machine::Program::doubleLoop(in[0]); },
      doubleLoopExpected,
      nullptr,
-     stepping::doubleLoopNote},
+     teaching::doubleLoopStepNote},
     {4,
      "Potenzrechnung",
      powerFields,
@@ -173,7 +173,7 @@ constexpr std::array<Page, 4> table = {{
      [](std::span<const Integer> in) { return machine::Program::power(in[0], in[1]); },
      powerExpected,
      teaching::powerDifferences,
-     stepping::powerNote},
+     teaching::powerStepNote},
 }};
 
 } // namespace

@@ -37,12 +37,6 @@ void click(PowerPage &page, ClickResult &result)
 
 } // namespace
 
-Integer registerLevelPower(Integer basis, Integer expon)
-{
-    // Below 1 the loop runs billions of times: only the model's closed form finishes promptly.
-    return expon >= 1 ? registers::power(basis, expon) : model::power(basis, expon);
-}
-
 ClickResult powerClick(PowerPage &page)
 {
     return pages::recordClick(pages::power, [&page](ClickResult &result) { click(page, result); });

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "clickresult.h"
-#include "conversion.h"
 #include "fields.h"
+#include "integers.h"
 
 namespace demos
 {
@@ -17,10 +17,5 @@ struct PowerPage {
 };
 
 ClickResult powerClick(PowerPage &page);
-
-// The value EAX ends with after the `mul` / `loop` sequence. `loop` tests ECX only after
-// decrementing it, so an exponent of 0 or below runs the body expon mod 2^32 times (2^32 for 0);
-// those results are computed at once rather than by billions of multiplications.
-Integer registerLevelPower(Integer basis, Integer expon);
 
 } // namespace demos

@@ -4,7 +4,7 @@
 // pages use `registers::`, which is the native build unless the model is forced.
 #pragma once
 
-#include "conversion.h"
+#include "integers.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define TAVELIN_HAVE_NATIVE 1
@@ -64,5 +64,13 @@ namespace registers = native;
 #else
 namespace registers = model;
 #endif
+
+// The value EAX ends with after page 4's `mul` / `loop` sequence, for any exponent. `loop` tests
+// ECX only after decrementing it, so an exponent of 0 or below runs the body expon mod 2^32
+// times (2^32 for 0): only the model's closed form finishes those promptly.
+inline Integer registerLevelPower(Integer basis, Integer expon)
+{
+    return expon >= 1 ? registers::power(basis, expon) : model::power(basis, expon);
+}
 
 } // namespace demos

@@ -1,8 +1,12 @@
-// Positions of a step session, and what the panel says about them.
+// Positions of a step session, and what the panel shows at them; what it says about them comes
+// from the teaching notes.
 #include "stepping.h"
 
 #include "highlevel.h"
+#include "teaching/facts.h"
+#include "teaching/numbertext.h"
 #include "teaching/panelstate.h"
+#include "teaching/stepnotes.h"
 
 namespace demos::stepping
 {
@@ -11,24 +15,8 @@ namespace
 
 using listings::Op;
 using listings::Reg;
-using listings::Var;
 using machine::Flag;
 using machine::State;
-
-std::string hexadecimal(std::uint32_t value, int width)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string text = "$";
-    for (int shift = width - 4; shift >= 0; shift -= 4)
-        text += digits[value >> shift & 0xF];
-    return text;
-}
-
-// A signed number as the explanations write it, with a real minus sign.
-std::string signedText(std::int64_t value)
-{
-    return value < 0 ? "\u2212" + std::to_string(-value) : std::to_string(value);
-}
 
 std::string flagText(machine::FlagValue flag)
 {
@@ -49,16 +37,17 @@ bool writes(listings::Listing listing, const State &state, Flag flag)
     return false;
 }
 
-// The instruction that last wrote `flag` in the first `step` steps, looked for from the latest
-// back; nothing when none has. Every page's loop writes the flags, so the search is short.
-std::optional<Op> lastWriter(const machine::Program &program, std::uint64_t step, Flag flag)
+// The line of the instruction that last wrote `flag` in the first `step` steps, with a value or
+// undefined, looked for from the latest back; none when no instruction has. Every page's loop
+// writes the flags, so the search is short.
+const listings::Line *lastWriter(const machine::Program &program, std::uint64_t step, Flag flag)
 {
     for (std::uint64_t taken = step; taken > 0; --taken) {
         const State before = program.at(taken - 1);
         if (writes(program.listing(), before, flag))
-            return program.listing()[before.line].instruction.op;
+            return &program.listing()[before.line];
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 Value registerValue(const pages::RegisterRow &row, const State &state)
@@ -66,7 +55,7 @@ Value registerValue(const pages::RegisterRow &row, const State &state)
     const auto value = state.get(row.reg);
     std::string text = "?";
     if (value)
-        text = std::to_string(*value) + " " + hexadecimal(*value, row.width);
+        text = std::to_string(*value) + " " + teaching::hexadecimal(*value, row.width);
     return {std::string(row.key), std::string(row.caption), text, value, false};
 }
 
@@ -77,28 +66,25 @@ bool storesNext(const machine::Program &program, const State &state)
                listings::Operand::Kind::ElementOfX;
 }
 
-// The element this pass's store into x writes, once it is known which.
-std::optional<machine::Store> elementOfPass(const machine::Program &program, const State &state)
-{
-    if (storesNext(program, state)) {
-        const auto ebx = state.get(Reg::EBX), cx = state.get(Reg::CX);
-        const auto edi = state.get(Reg::EDI);
-        if (ebx && cx && edi)
-            return machine::Store{(*edi + *ebx) / 2, static_cast<std::uint16_t>(*cx)};
-        return std::nullopt;
-    }
-    return state.store;
-}
-
+// The store into x this pass makes next, once it is known which, or the latest one made.
 Value elementValue(const machine::Program &program, const State &state)
 {
-    const auto store = elementOfPass(program, state);
+    std::optional<machine::Store> store = state.store;
+    const bool upcoming = storesNext(program, state);
+    if (upcoming) {
+        const auto ebx = state.get(Reg::EBX), cx = state.get(Reg::CX), edi = state.get(Reg::EDI);
+        store.reset();
+        if (ebx && cx && edi)
+            store = machine::Store{(*edi + *ebx) / 2, static_cast<std::uint16_t>(*cx)};
+    }
     if (!store)
         return {"Element", "Element", "\u2013", std::nullopt, false};
     std::string text =
         "x[" + std::to_string(store->element) + "] := " + std::to_string(store->value);
     if (store->element > static_cast<std::uint32_t>(highLevel::lastIndexOfX))
-        text += " (hinter x)";
+        text += " (hinter Array x)";
+    if (upcoming)
+        text += " (als Nächstes)";
     return {"Element", "Element", text, store->value, false};
 }
 
@@ -113,12 +99,6 @@ std::vector<Value> valuesOf(const pages::Page &page, const machine::Program &pro
     return values;
 }
 
-std::string flagName(Flag flag)
-{
-    static constexpr const char *names[] = {"CF", "ZF", "SF", "OF"};
-    return names[static_cast<std::size_t>(flag)];
-}
-
 // The flags after `step` steps of `program`; before the first click, with no program, none has
 // been written.
 std::vector<Value> flagsOf(const pages::Page &page, const machine::Program *program,
@@ -127,14 +107,11 @@ std::vector<Value> flagsOf(const pages::Page &page, const machine::Program *prog
     std::vector<Value> flags;
     for (const Flag f : page.flags) {
         const auto flag = state.flag(f);
-        Value shown{flagName(f), flagName(f), flagText(flag),
+        const std::string name = teaching::facts::flagAbbreviation(f);
+        Value shown{name, name, flagText(flag),
                     flag ? std::optional<std::uint32_t>(*flag) : std::nullopt};
-        if (!flag) {
-            const auto writer = program ? lastWriter(*program, step, f) : std::nullopt;
-            shown.text = writer ? "?" : "\u2013";
-            shown.unknown =
-                writer ? teaching::flagUndefined(f, *writer) : teaching::flagNotWritten(f);
-        }
+        if (!flag && !(program && lastWriter(*program, step, f)))
+            shown.text = "\u2013"; // no instruction has written it yet
         flags.push_back(shown);
     }
     return flags;
@@ -146,92 +123,7 @@ void markChanges(std::vector<Value> &now, const std::vector<Value> &before)
         now[i].changed = now[i].text != before[i].text;
 }
 
-// "ZF = 0" with spaces that do not break, so that no equation is split across lines.
-std::string equals(const std::string &name, const std::string &value)
-{
-    return name + "\u00A0=\u00A0" + value;
-}
-
-// At jg: whether it jumps, and why, from the flags cmp has set.
-std::string jumpNote(const State &state)
-{
-    const auto zf = state.flag(Flag::ZF), sf = state.flag(Flag::SF), of = state.flag(Flag::OF);
-    const auto ax = state.get(Reg::AX), b = state.variable(Var::B);
-    if (!zf || !sf || !of || !ax || !b)
-        return {};
-    std::string note = "Der Befehl jg springt, wenn " + equals("ZF", "0") + " und " +
-                       equals("SF", "OF") + " ist. Hier ist " + equals("ZF", flagText(zf)) + ", " +
-                       equals("SF", flagText(sf)) + " und " + equals("OF", flagText(of)) + ": ";
-    if (*zf)
-        return note + "AX und B sind gleich, also springt jg nicht.";
-    const std::int64_t a = static_cast<std::int16_t>(*ax);
-    const std::int64_t bs = static_cast<std::int16_t>(*b);
-    const std::string readAsSigned =
-        " Als Zahlen mit Vorzeichen gelesen ist " + equals("AX", signedText(a)) + " und " +
-        equals("B", signedText(bs)) + ", und " + signedText(a) + " ist ";
-    if (*sf != *of)
-        return note + "SF und OF sind verschieden, also springt jg nicht." + readAsSigned +
-               "nicht größer als " + signedText(bs) + ".";
-    return note + "beides gilt, also springt jg nach @1." + readAsSigned + "größer als " +
-           signedText(bs) + ".";
-}
-
-std::string divideNote()
-{
-    return "Hier ist " + equals("CX", "0") +
-           ", und durch 0 kann der Prozessor nicht teilen: Bei "
-           "div cx bricht er mit einem Divisionsfehler ab. Es gibt keinen weiteren Schritt.";
-}
-
-std::string noteAt(const pages::Page &page, const machine::Program &program, const State &state)
-{
-    std::string note;
-    const auto listing = program.listing();
-    if (state.divideError)
-        note = divideNote();
-    else if (state.line < listing.size() && listing[state.line].instruction.op == Op::Jg)
-        note = jumpNote(state);
-    const std::string always = page.stepNote ? page.stepNote(program, state) : std::string();
-    if (!note.empty() && !always.empty())
-        note += "\n\n";
-    return note + always;
-}
-
 } // namespace
-
-std::string doubleLoopNote(const machine::Program &program, const State &state)
-{
-    const auto A = static_cast<Integer>(*state.variable(Var::A));
-    std::string note =
-        "Gezeigt wird nur diese eine Schleife, und im Einzelschritt wird x nicht "
-        "beschrieben. Gemessen wird eine andere Fassung: Sie wiederholt eine "
-        "solche Schleife A\u00A0\u2212\u00A01 Mal und schreibt mit jedem Speicherbefehl 32 "
-        "statt 16 Bit.";
-    if (A <= 1)
-        note += " Bei A\u00A0\u2264\u00A01 schreibt sie gar nichts.";
-    if (A <= 0) {
-        note += " Mit " + equals("A", signedText(A)) + " wird ECX erst nach " +
-                std::to_string(program.passes()) +
-                " Durchläufen gleich A (dasselbe Bitmuster). Lange vorher schriebe die gezeigte "
-                "Schleife über das Ende von x hinaus (x hat die Elemente 0 bis 50000).";
-    } else if (program.passes() - 1 > static_cast<std::uint64_t>(highLevel::lastIndexOfX)) {
-        note += " Mit " + equals("A", std::to_string(A)) +
-                " schriebe die gezeigte Schleife über das Ende von x hinaus (x hat die Elemente "
-                "0 bis 50000).";
-    }
-    return note;
-}
-
-std::string powerNote(const machine::Program &program, const State &state)
-{
-    const auto expon = static_cast<Integer>(*state.variable(Var::expon));
-    if (expon >= 1)
-        return {};
-    return "ECX beginnt mit " + std::to_string(static_cast<std::uint32_t>(expon)) +
-           ". Der Befehl loop zählt ECX erst herunter und prüft dann auf 0, darum läuft die "
-           "Schleife " +
-           std::to_string(program.passes()) + "-mal.";
-}
 
 Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step)
 {
@@ -243,16 +135,22 @@ Shown describe(const pages::Page &page, const machine::Program &program, std::ui
     shown.counter = "Schritt " + std::to_string(step) + " von " + std::to_string(shown.steps);
     shown.values = valuesOf(page, program, state);
     shown.flags = flagsOf(page, &program, step, state);
+    for (const Flag flag : page.flags)
+        shown.flagNotes.push_back(
+            teaching::flagNote(flag, state.flag(flag), lastWriter(program, step, flag)));
     if (step > 0) {
         const State before = program.at(step - 1);
         markChanges(shown.values, valuesOf(page, program, before));
         markChanges(shown.flags, flagsOf(page, &program, step - 1, before));
     }
+    if (page.elementRow && storesNext(program, state))
+        shown.values.back().changed = false; // the store has not run yet
     if (state.line < program.listing().size()) {
         shown.registerLine = static_cast<int>(state.line);
         shown.highLevelLine = program.listing()[state.line].highLevelLine;
     }
-    shown.note = noteAt(page, program, state);
+    if (page.stepNote)
+        shown.note = teaching::keepEquationsTogether(page.stepNote(program, state));
     shown.canGoBack = step > 0;
     shown.canGoForward = step < shown.steps;
     return shown;

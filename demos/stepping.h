@@ -19,12 +19,12 @@ namespace demos::stepping
 struct Value {
     std::string key;     // "AX", "EDI", "CF", ... as in the value label's name; "Element" for x
     std::string caption; // what the row is called on the panel
-    // The unsigned decimal value, then its hexadecimal pattern; "?" where it is unknown. A flag
-    // no instruction has written yet shows "–".
+    // The unsigned decimal value, then its hexadecimal pattern; "?" where it is unknown, and "–"
+    // for a flag no instruction has written yet. For the element, the store, "x[1] := 1", with
+    // " (als Nächstes)" while it is the instruction about to run.
     std::string text;
     std::optional<std::uint32_t> value; // for the readings; nothing when unknown
     bool changed = false;               // changed by the step just taken
-    std::string unknown{};              // why a flag shows no value; empty otherwise
 };
 
 // Everything the panel shows at one position.
@@ -33,10 +33,11 @@ struct Shown {
     std::uint64_t steps = 0; // instructions until the end
     std::string counter;     // "Schritt k von n"
     std::vector<Value> values;
-    std::vector<Value> flags; // CF, ZF, SF, OF: "0", "1", "?" or "–"
-    int registerLine = -1;    // the listing line about to run; -1 at the end
-    int highLevelLine = -1;   // the matching high-level line, if any
-    std::string note;         // what to know at this position; may be empty
+    std::vector<Value> flags;           // CF, ZF, SF, OF: "0", "1", "?" or "–"
+    std::vector<std::string> flagNotes; // for each of flags: its value and what set it
+    int registerLine = -1;              // the listing line about to run; -1 at the end
+    int highLevelLine = -1;             // the matching high-level line, if any
+    std::string note;                   // what to know at this position; may be empty
     bool canGoBack = false;
     bool canGoForward = false;
 };
@@ -79,11 +80,5 @@ Shown describe(const pages::Page &page, const machine::Program &program, std::ui
 // first click.
 std::vector<Value> rowsOf(const pages::Page &page);
 std::vector<Value> flagRowsOf(const pages::Page &page);
-
-// The notes that hold at every position of a page's listing, for the descriptors: how page 3's
-// shown loop differs from the timed one, and how often page 4's loop runs for an exponent
-// below 1 (none above).
-std::string doubleLoopNote(const machine::Program &program, const machine::State &state);
-std::string powerNote(const machine::Program &program, const machine::State &state);
 
 } // namespace demos::stepping

@@ -42,7 +42,6 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{"MulUndefined", flagRule(Flag::ZF, Op::Mul, 16), {"ZF ist nach mul unbestimmt"}},
         FactCase{"DivUndefined", flagRule(Flag::CF, Op::Div, 16), {"CF ist nach div unbestimmt"}},
         FactCase{"MulFlags", mulFlags(16), {"wenn DX nicht 0", "ZF und SF", "„?“"}},
-        FactCase{"UnknownFlag", unknownFlag(), {"„?“", "noch kein Befehl", "mul", "div"}},
         FactCase{"TopBit16", topBitWeight(16), {"16 Bit", "Bit 15", "−32768 statt 32768"}},
         FactCase{
             "TopBit32", topBitWeight(32), {"32 Bit", "Bit 31", "−2147483648 statt 2147483648"}},
@@ -55,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DivFault", divFault(), {"CX = 0", "16 Bit", "Divisionsfehler", "DX kleiner als CX"}},
         FactCase{"ClickAtZero",
                  clickStopsAtZeroDivisor(),
-                 {"„Division durch Null“", "drei Werte", "vorigen Klicks"}},
+                 {"„Division durch Null“", "drei Werte", "letzten Klicks, der bis zum Ende lief"}},
         FactCase{"TimedLoop",
                  timedLoop(),
                  {"(A − 1) Durchläufen", "(A − 1) Speicherbefehlen", "ab 1", "32 Bit"}},

@@ -68,11 +68,6 @@ TEST(PanelState, SentencesAreExactAndInTheHouseStyle)
         {computing(readingsOf(pages::doubleLoop, {"50000"})), "Rechnet … A\u00A0=\u00A050000"},
         {computing(readingsOf(pages::power, {"3", "-1"})),
          "Rechnet … basis\u00A0=\u00A03 und expon\u00A0=\u00A0\u22121"},
-        {flagNotWritten(machine::Flag::CF), "Noch hat kein Befehl das Übertragsflag CF gesetzt."},
-        {flagUndefined(machine::Flag::ZF, listings::Op::Mul),
-         "ZF ist nach mul unbestimmt: Kein Programm darf sich auf seinen Wert verlassen."},
-        {flagUndefined(machine::Flag::OF, listings::Op::Div),
-         "OF ist nach div unbestimmt: Kein Programm darf sich auf seinen Wert verlassen."},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(c.text, c.expected);

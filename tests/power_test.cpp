@@ -8,6 +8,7 @@
 
 #include "fakes.h"
 #include "power.h"
+#include "registers.h"
 
 namespace demos
 {

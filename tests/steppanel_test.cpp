@@ -160,6 +160,12 @@ void StepPanelTest::page1StepsThroughDivAndBack()
     QCOMPARE(markedLine(f, "Memo3"), 13); // mov x4, ax
     QCOMPARE(markedLine(f, "Memo1"), 3);  // x4 := A div B
     QVERIFY(find<QLabel>(f, "Value1_AX")->toolTip().contains("hexadezimal: $00DB"));
+    // A flag is one bit: its tooltip says what it is now and which instruction left it so.
+    const QString zf = find<QLabel>(f, "Value1_ZF")->toolTip();
+    QVERIFY2(zf.contains("Nullflag ZF") && zf.contains("div cx") && zf.contains("unbestimmt") &&
+                 !zf.contains("hexadezimal"),
+             qPrintable(zf));
+    QCOMPARE(find<QLabel>(f, "Value1_ZF")->accessibleDescription(), zf);
 
     press(f, Qt::Key_F10, Qt::ShiftModifier);
     click(f, "StepBack1"); // before mov ax, A and div cx
@@ -230,7 +236,7 @@ void StepPanelTest::page3ShowsTheElementWritten()
     type(f, "Edit5", "5");
     click(f, "Button3");
     QCOMPARE(text(f, "StepCounter3"), QString("Schritt 0 von 28"));
-    QVERIFY(text(f, "StepNote3").contains(QString::fromUtf8("A\u00A0\u2212\u00A01 Mal")));
+    QVERIFY(text(f, "StepNote3").contains(QString::fromUtf8("(A\u00A0\u2212\u00A01) Durchläufen")));
     click(f, "StepForward3", 3 + 5 + 1); // the second pass's store
     QCOMPARE(text(f, "Value3_EDI"), QString("0 $00000000"));
     QCOMPARE(text(f, "Value3_EBX"), QString("2 $00000002"));
@@ -244,7 +250,7 @@ void StepPanelTest::page3ShowsTheElementWritten()
 
     type(f, "Edit5", "-1");
     click(f, "Button3");
-    QVERIFY(text(f, "StepNote3").contains("Ende von x"));
+    QVERIFY(text(f, "StepNote3").contains("Ende von Array x"));
 }
 
 void StepPanelTest::page4RunsToTheEndAndBack()
@@ -439,7 +445,7 @@ void StepPanelTest::flagsTellNotWrittenFromUndefined()
     QVERIFY(isBold(f, "Value1_ZF"));
     press(f, Qt::Key_F10, Qt::ControlModifier); // after div cx
     QCOMPARE(text(f, "Value1_ZF"), QString("?"));
-    QVERIFY2(find<QLabel>(f, "Value1_ZF")->toolTip().contains("nach div unbestimmt"),
+    QVERIFY2(find<QLabel>(f, "Value1_ZF")->toolTip().contains("nach div legt der Prozessor keinen Wert"),
              qPrintable(find<QLabel>(f, "Value1_ZF")->toolTip()));
 }
 

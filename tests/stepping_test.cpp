@@ -100,6 +100,35 @@ TEST_F(SessionTest, Page1StepsForwardsAndBack)
     EXPECT_EQ(panel.seen.size(), shownBefore);
 }
 
+// At div cx the panel says that DX still holds the product's upper half, so DX:AX is divided.
+TEST_F(SessionTest, Page1SaysWhatDivCxDividesAndWhatSetEachFlag)
+{
+    session.begin(pages::arithmetic, Program::arithmetic(300, 300));
+    const std::vector<std::string> &flagNotes = panel.last().flagNotes;
+    ASSERT_EQ(flagNotes.size(), 4u);
+    EXPECT_NE(flagNotes[0].find("Bisher hat kein Befehl"), std::string::npos) << flagNotes[0];
+    forward(11);
+    ASSERT_EQ(panel.last().registerLine, 12); // "    div cx"
+    const std::string &note = panel.last().note;
+    for (const char *fact :
+         {"DX:AX, nicht AX allein", "noch 1, die obere Hälfte",
+          "1\u00A0·\u00A065536\u00A0+\u00A0300\u00A0=\u00A065836", "Quotienten 219", "Rest 136"})
+        EXPECT_NE(note.find(fact), std::string::npos) << note << "\n  lacks: " << fact;
+    // The flags come from mul cx: CF from DX, ZF left undefined.
+    const std::vector<std::string> &afterMul = panel.last().flagNotes;
+    EXPECT_NE(afterMul[0].find("Übertragsflag CF = 1"), std::string::npos) << afterMul[0];
+    EXPECT_NE(afterMul[0].find("mul cx"), std::string::npos) << afterMul[0];
+    EXPECT_NE(afterMul[1].find("unbestimmt („?“)"), std::string::npos) << afterMul[1];
+    session.forward();
+    EXPECT_EQ(panel.last().note, "");
+    EXPECT_NE(panel.last().flagNotes[0].find("div cx"), std::string::npos);
+    EXPECT_NE(panel.last().flagNotes[0].find("unbestimmt"), std::string::npos);
+
+    session.begin(pages::arithmetic, Program::arithmetic(3, 5));
+    forward(11);
+    EXPECT_NE(panel.last().note.find("In DX steht 0"), std::string::npos) << panel.last().note;
+}
+
 TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
 {
     session.begin(pages::arithmetic, Program::arithmetic(300, 0));
@@ -108,6 +137,8 @@ TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
     EXPECT_EQ(panel.last().registerLine, 12); // "    div cx"
     EXPECT_EQ(panel.value("CX"), "0 $0000");
     EXPECT_NE(panel.last().note.find("Divisionsfehler"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("CX\u00A0=\u00A00"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("Division durch Null"), std::string::npos);
     EXPECT_FALSE(panel.last().canGoForward);
     session.back();
     EXPECT_EQ(panel.last().note, "");
@@ -143,20 +174,42 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
 {
     session.begin(pages::doubleLoop, Program::doubleLoop(5));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 28");
-    EXPECT_NE(panel.last().note.find("A\u00A0\u2212\u00A01 Mal"), std::string::npos);
-    EXPECT_EQ(panel.last().note.find("Ende von x"), std::string::npos);
-    EXPECT_EQ(panel.last().note.find("gar nichts"), std::string::npos);
-    forward(3 + 5 + 0); // the second pass's store about to run
-    EXPECT_EQ(panel.value("Element"), "x[1] := 1");
+    const std::string &note = panel.last().note;
+    EXPECT_NE(note.find("(A\u00A0\u2212\u00A01) Durchläufen"), std::string::npos) << note;
+    EXPECT_NE(note.find("4 Durchläufe mit je 4 Speicherbefehlen, 16 Speicherbefehle"),
+              std::string::npos)
+        << note;
+    EXPECT_EQ(note.find("Ende von Array x"), std::string::npos);
+    forward(3 + 5 + 0); // the second pass's store about to run: shown as such, not bold
+    EXPECT_EQ(panel.value("Element"), "x[1] := 1 (als Nächstes)");
+    EXPECT_FALSE(panel.last().values.back().changed);
     EXPECT_EQ(panel.value("EDI"), "0 $00000000");
     EXPECT_EQ(panel.value("EBX"), "2 $00000002");
+    session.forward(); // the store has run: bold now, and only now
+    EXPECT_EQ(panel.value("Element"), "x[1] := 1");
+    EXPECT_TRUE(panel.last().values.back().changed);
+    session.forward();
+    EXPECT_EQ(panel.value("Element"), "x[1] := 1");
+    EXPECT_FALSE(panel.last().values.back().changed);
+
+    session.begin(pages::doubleLoop, Program::doubleLoop(1));
+    EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
+              std::string::npos);
+    EXPECT_NE(panel.last().note.find("x[0]\u00A0:=\u00A00"), std::string::npos)
+        << panel.last().note; // the shown loop does write once
 
     session.begin(pages::doubleLoop, Program::doubleLoop(-1));
     EXPECT_NE(panel.last().note.find("4294967295 Durchläufen"), std::string::npos);
-    EXPECT_NE(panel.last().note.find("über das Ende von x"), std::string::npos);
-    EXPECT_NE(panel.last().note.find("gar nichts"), std::string::npos); // the timed loop, A < 2
+    EXPECT_NE(panel.last().note.find("über das Ende von Array x"), std::string::npos);
+    EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
+              std::string::npos);
     session.toEnd();
-    EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter x)");
+    EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter Array x)");
+
+    // Above the maximum the click was refused: nothing was timed.
+    session.begin(pages::doubleLoop, Program::doubleLoop(60000));
+    EXPECT_NE(panel.last().note.find("nichts gemessen"), std::string::npos) << panel.last().note;
+    EXPECT_EQ(panel.last().note.find("Durchläufe mit je"), std::string::npos);
 }
 
 TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
@@ -169,6 +222,11 @@ TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
 
     session.begin(pages::power, Program::power(3, 0));
     EXPECT_NE(panel.last().note.find("4294967296-mal"), std::string::npos);
+    session.begin(pages::power, Program::power(3, -1)); // the count is expon's bit pattern
+    EXPECT_NE(panel.last().note.find("ohne Vorzeichen"), std::string::npos) << panel.last().note;
+    EXPECT_NE(panel.last().note.find("$FFFFFFFF"), std::string::npos);
+    EXPECT_EQ(panel.last().note.find("erst herunter"), std::string::npos);
+    session.begin(pages::power, Program::power(3, 0));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 8589934595 von 8589934595");
     EXPECT_EQ(panel.value("EAX"), "1 $00000001");
@@ -193,27 +251,29 @@ TEST(Flags, NotYetWrittenAndUndefinedAreTold)
         std::uint64_t step;
         Flag flag;
         std::string text;
-        std::string unknown;
+        std::string noteSays; // what the flag's tooltip must say
     } cases[] = {
         {"page 1 before add", pages::arithmetic, Program::arithmetic(300, 300), 2, Flag::CF, dash,
-         teaching::flagNotWritten(Flag::CF)},
+         "Bisher hat kein Befehl"},
         {"page 1 after add", pages::arithmetic, Program::arithmetic(300, 300), 3, Flag::ZF, "0",
-         ""},
+         "ZF = 0. Zuletzt hat der Befehl add"},
         {"page 1 after mul", pages::arithmetic, Program::arithmetic(300, 300), 9, Flag::SF, "?",
-         teaching::flagUndefined(Flag::SF, listings::Op::Mul)},
+         "nach mul legt der Prozessor keinen Wert"},
         {"page 1 at the end", pages::arithmetic, Program::arithmetic(300, 300), 14, Flag::OF, "?",
-         teaching::flagUndefined(Flag::OF, listings::Op::Div)},
+         "nach div legt der Prozessor keinen Wert"},
         {"page 2 before cmp", pages::comparison, Program::comparison(8, 5), 1, Flag::OF, dash,
-         teaching::flagNotWritten(Flag::OF)},
-        {"page 4 after mul", pages::power, Program::power(3, 0), 3, Flag::CF, "0", ""},
+         "Bisher hat kein Befehl"},
+        {"page 4 after mul", pages::power, Program::power(3, 0), 3, Flag::CF, "0",
+         "CF = 0. Zuletzt hat der Befehl mul"},
         {"page 4 at the end", pages::power, Program::power(3, 0), 8589934595, Flag::ZF, "?",
-         teaching::flagUndefined(Flag::ZF, listings::Op::Mul)},
+         "nach mul legt der Prozessor keinen Wert"},
     };
     for (const auto &c : cases) {
         const Shown shown = describe(c.page, c.program, c.step);
         const Value &flag = shown.flags.at(static_cast<std::size_t>(c.flag));
         EXPECT_EQ(flag.text, c.text) << c.name;
-        EXPECT_EQ(flag.unknown, c.unknown) << c.name;
+        const std::string &note = shown.flagNotes.at(static_cast<std::size_t>(c.flag));
+        EXPECT_NE(note.find(c.noteSays), std::string::npos) << c.name << ": " << note;
     }
     for (const pages::Page &page : pages::all()) {
         for (const Value &flag : flagRowsOf(page)) // before the page's first click

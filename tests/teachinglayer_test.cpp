@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "boxmarks.h"
+#include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
@@ -122,7 +123,8 @@ void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
     auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
     QTRY_COMPARE(markedLines(memo4), QList<int>({2, 3, 4}));
     const QString divide = toolTipOver(memo4, 3, "219");
-    QVERIFY2(divide.startsWith("div cx") && divide.contains("65836 div 300 = 219 Rest 136"),
+    QVERIFY2(divide.startsWith("Der Befehl div cx") &&
+                 divide.contains("65836 div 300 = 219 Rest 136"),
              qPrintable(divide));
     QVERIFY(divide.contains("16 Bit hexadezimal: $00DB"));
     QCOMPARE(toolTipOver(memo4, 0, "600").section("\n", 0, 0),
@@ -170,13 +172,14 @@ void TeachingLayerTest::page2And4MarkTheirResultLine()
     type(form, "Edit7", "abc"); // reads as 0, like the handler: 3 comes back to 1 after 2^32
     type(form, "Edit6", "3");
     find<QPushButton>(form, "Button4")->click();
-    // Only the line that shows expon = 0 is marked, with the failed conversion as its cause;
-    // the sentence agrees by coincidence and says so unmarked.
+    // Nothing is marked: both columns agree on every line. The line that shows expon = 0 carries
+    // the failed conversion as its cause, the sentence the reason why it agrees, both unmarked.
     auto *memo16 = find<QPlainTextEdit>(form, "Memo16");
-    QTRY_COMPARE(markedLines(memo16), QList<int>({1}));
-    QVERIFY(toolTipOver(memo16, 1, "0").contains(QString::fromUtf8("„abc“")));
+    QTRY_VERIFY(toolTipOver(memo16, 1, "0").contains(QString::fromUtf8("„abc“")));
+    QCOMPARE(markedLines(memo16), QList<int>());
     QVERIFY(toolTipOver(memo16, 1, "0").contains("expon = 0"));
-    QVERIFY(toolTipOver(memo16, 2, "hoch").contains("Zufall"));
+    QVERIFY(
+        toolTipOver(memo16, 2, "hoch").contains(QString::fromUtf8("aus verschiedenen Gründen")));
 }
 
 void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
@@ -250,12 +253,12 @@ void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
     type(form, "Edit1", "300");
     type(form, "Edit2", "300");
     find<QPushButton>(form, "Button1")->click();
-    QTRY_VERIFY(memo4->accessibleDescription().contains("Zeile 4 zeigt 219."));
+    QTRY_VERIFY(memo4->accessibleDescription().contains(QString::fromUtf8("Zeile 4 zeigt „219“.")));
     const QString described = memo4->accessibleDescription();
     QVERIFY2(described.startsWith(ownDescription), qPrintable(described));
     for (const char *fact :
-         {"Zeile 3 zeigt 24464.", "mov x3, ax speichert nur AX", "65836 div 300 = 219 Rest 136",
-          "Zeile 5 zeigt 136.", "300 mod 300 = 0"})
+         {"Zeile 3 zeigt „24464“.", "mov x3, ax speichert nur AX", "65836 div 300 = 219 Rest 136",
+          "Zeile 5 zeigt „136“.", "300 mod 300 = 0"})
         QVERIFY2(described.contains(QString::fromUtf8(fact)), fact);
     QVERIFY(!described.contains("Zeile 1 zeigt")); // 600 agrees
 
@@ -264,7 +267,8 @@ void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
     QTest::keyClick(memo4, Qt::Key_F1);
     QVERIFY(QToolTip::isVisible());
     const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
-    QVERIFY2(shown.startsWith("div cx") && shown.contains("65836 div 300 = 219 Rest 136"),
+    QVERIFY2(shown.startsWith("Der Befehl div cx") &&
+                 shown.contains("65836 div 300 = 219 Rest 136"),
              qPrintable(shown));
     QVERIFY(shown.contains("16 Bit hexadezimal: $00DB")); // the caret stands before 219
     QToolTip::hideText();
@@ -283,6 +287,19 @@ void TeachingLayerTest::causesReachTheKeyboardAndTheScreenReader()
     QTest::keyClicks(edit1, "2"); // once edited, the field no longer carries the old cause
     QTest::keyClick(edit1, Qt::Key_F1);
     QVERIFY(!QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText().contains("A = 0"));
+    QToolTip::hideText();
+
+    // B = 0 stops the click before the register lines: the box still shows the last click that
+    // got to the end, and its description says so instead of "nothing differs".
+    type(form, "Edit2", "0");
+    const auto box = formtesting::closeNextMessageBox();
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_VERIFY(box->seen);
+    const QString stopped = memo4->accessibleDescription();
+    QVERIFY2(stopped.contains(QString::fromUtf8("„Division durch Null“")) &&
+                 stopped.contains("Werte des letzten Klicks, der bis zum Ende lief") &&
+                 !stopped.contains("weicht"),
+             qPrintable(stopped));
 }
 
 // In the boxes that keep every click, the earlier clicks' lines are muted and the latest click's

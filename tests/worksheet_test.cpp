@@ -200,7 +200,8 @@ TEST(TraceTable, Page3ShowsTheElementOnlyWhereTheStoreWritesIt)
     EXPECT_EQ(valueOf(table.rows[4], "Element"), "");
     EXPECT_EQ(valueOf(table.rows[2], "Element"), ""); // the store is next, but not yet done
     EXPECT_EQ(valueOf(table.rows[19], "Element"), "x[19999] := 19999");
-    EXPECT_NE(table.note.find("A\u00A0\u2212\u00A01 Mal"), std::string::npos) << table.note;
+    EXPECT_NE(table.note.find("(A\u00A0\u2212\u00A01) Durchläufen"), std::string::npos)
+        << table.note;
 }
 
 TEST(Cells, RegistersShowTheirDecimalValueAboveTheirBitPattern)
@@ -335,8 +336,10 @@ INSTANTIATE_TEST_SUITE_P(
         InputCase{"NoNumber",
                   Program::power(0, 4),
                   {"basis", "abc", 0, true},
-                  "„abc“ im Feld für basis ist keine Zahl. Gerechnet wurde darum mit basis = 0. "
-                  "Das Feld zeigt jetzt 1; damit rechnet erst der nächste Klick."}),
+                  "„abc“ im Eingabefeld für basis ist keine Zahl. Eine Zahl beginnt mit einer "
+                  "Ziffer, mit „+“ oder „-“ vor Ziffern oder mit „$“, „x“ oder „0x“ vor "
+                  "hexadezimalen Ziffern. Gerechnet wurde darum mit basis = 0. Das Eingabefeld "
+                  "zeigt jetzt 1; mit der 1 rechnet erst der nächste Klick."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sheet, TakesThePagesTitleAndListings)

@@ -21,7 +21,7 @@ bool graphicalSessionGiven(int argc, const char *const *argv)
 
 QString noGraphicalSessionMessage()
 {
-    return QStringLiteral("Tavelin 2 braucht eine grafische Sitzung: weder DISPLAY noch "
+    return QStringLiteral("Tavelin 2 braucht eine grafische Sitzung, aber weder DISPLAY noch "
                           "WAYLAND_DISPLAY ist gesetzt.");
 }
 

@@ -16,6 +16,7 @@
 #include "clickonenter.h"
 #include "linemarks.h"
 #include "teaching.h"
+#include "teaching/facts.h"
 #include "teaching/panelstate.h"
 
 namespace
@@ -29,18 +30,15 @@ QString text(const std::string &s)
 // What a screen reader calls each row.
 QString accessibleNameOf(const std::string &key)
 {
-    if (key == "CF")
-        return QString::fromUtf8("Übertragsflag CF");
-    if (key == "ZF")
-        return QStringLiteral("Nullflag ZF");
-    if (key == "SF")
-        return QStringLiteral("Vorzeichenflag SF");
-    if (key == "OF")
-        return QString::fromUtf8("Überlaufflag OF");
+    for (const auto flag : {demos::machine::Flag::CF, demos::machine::Flag::ZF,
+                            demos::machine::Flag::SF, demos::machine::Flag::OF}) {
+        if (key == demos::teaching::facts::flagAbbreviation(flag))
+            return text(demos::teaching::facts::flagName(flag));
+    }
     if (key == "EDI")
-        return QStringLiteral("Register EDI, Abstand vom Anfang von x in Byte");
+        return QStringLiteral("Register EDI, Abstand vom Anfang von Array x in Byte");
     if (key == "Element")
-        return QStringLiteral("Element von x, das der Speicherbefehl schreibt");
+        return QStringLiteral("Element von Array x, das der Speicherbefehl schreibt");
     return "Register " + text(key);
 }
 
@@ -89,10 +87,10 @@ void StepPanel::setUp(const PageWidgets &widgets)
         fields_ << edit;
         connect(edit, &QLineEdit::textChanged, this, &StepPanel::fieldsEdited);
     }
-    setAccessibleName(QStringLiteral("Schrittweise ausführen, Seite %1").arg(page.number));
+    setAccessibleName(QStringLiteral("Einzelschritt-Anzeige, Seite %1").arg(page.number));
     setAccessibleDescription(
-        QString::fromUtf8("Nach einem Klick auf Start: die Befehle der Assembler-Liste einzeln "
-                          "ausführen, mit den Registern und Flags nach jedem Befehl."));
+        QString::fromUtf8("Nach einem Klick auf Start führt sie die Assembler-Befehle einzeln aus "
+                          "und zeigt nach jedem Befehl die Register und Flags."));
 
     auto *rows = new QVBoxLayout(this);
     rows_ = rows;
@@ -328,8 +326,8 @@ void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)
 {
     label->setText(text(value.text));
     setValueFont(label, value.changed);
-    label->setToolTip(value.value ? text(demos::teaching::readings(*value.value))
-                                  : text(value.unknown));
+    // A flag's tooltip is its note, set by present().
+    label->setToolTip(value.value ? text(demos::teaching::readings(*value.value)) : QString());
 }
 
 void StepPanel::present(const demos::stepping::Shown &shown)
@@ -343,8 +341,13 @@ void StepPanel::present(const demos::stepping::Shown &shown)
     }
     for (int i = 0; i < values_.size() && i < int(shown.values.size()); ++i)
         showValue(values_[i], shown.values[std::size_t(i)]);
-    for (int i = 0; i < flags_.size() && i < int(shown.flags.size()); ++i)
+    for (int i = 0; i < flags_.size() && i < int(shown.flags.size()); ++i) {
         showValue(flags_[i], shown.flags[std::size_t(i)]);
+        // One bit needs no readings: what the flag means now, and which instruction set it.
+        const QString note = text(shown.flagNotes.at(std::size_t(i)));
+        flags_[i]->setToolTip(note);
+        flags_[i]->setAccessibleDescription(note);
+    }
     note_->setText(text(shown.note));
     back_->setEnabled(shown.canGoBack);
     forward_->setEnabled(shown.canGoForward);

@@ -37,11 +37,14 @@ void setLineWeight(QTextCursor line, QFont::Weight weight)
     line.mergeCharFormat(format);
 }
 
-// Rich text, so that the tooltip wraps long explanations instead of running off the screen.
+// Rich text, so that the tooltip wraps long explanations instead of running off the screen; but
+// never inside an equation.
 QString toolTipHtml(const QString &text)
 {
     QString html;
-    for (const QString &paragraph : text.split("\n\n"))
+    const QString kept =
+        QString::fromStdString(teaching::keepEquationsTogether(text.toStdString()));
+    for (const QString &paragraph : kept.split("\n\n"))
         html += "<p>" + paragraph.toHtmlEscaped().replace('\n', "<br>") + "</p>";
     return html;
 }
@@ -66,16 +69,19 @@ struct LineCause {
 };
 
 // The description a result box carries after a click: its own description (ending in a full
-// stop), then what the click's lines say; `fieldCauses` are causes no line of the click shows.
+// stop), then what the click's lines say; `fieldCauses` are causes no line of the click shows,
+// `summary` what the click did as a whole.
 QString describeCauses(const QString &description, const QList<LineCause> &causes,
-                       const QStringList &fieldCauses)
+                       const QStringList &fieldCauses, const QString &summary)
 {
     QStringList parts = {description};
     parts += fieldCauses;
     for (const LineCause &cause : causes)
-        parts << QString("Zeile %1 zeigt %2. %3").arg(cause.line).arg(cause.text, cause.cause);
-    if (causes.isEmpty() && fieldCauses.isEmpty())
-        parts << "Nach dem letzten Klick weicht keine Zeile ab.";
+        parts << QString::fromUtf8("Zeile %1 zeigt „%2“. %3")
+                     .arg(cause.line)
+                     .arg(cause.text, cause.cause);
+    if (!summary.isEmpty())
+        parts << summary;
     return parts.join(' ');
 }
 
@@ -117,10 +123,13 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
 void TeachingLayer::watch(QWidget *widget)
 {
     widget->installEventFilter(this);
-    const QString hint = qobject_cast<QLineEdit *>(widget)
-                             ? "F1 zeigt, wie die Zahl im Feld als Bitmuster gelesen wird."
-                             : "F1 erklärt die Zeile an der Schreibmarke.";
-    widget->setAccessibleDescription(widget->accessibleDescription() + ". " + hint);
+    const QString hint =
+        qobject_cast<QLineEdit *>(widget)
+            ? QString::fromUtf8("F1 zeigt, wie die Zahl im Eingabefeld als Bitmuster gelesen wird, "
+                                "und nach einem Klick, womit er gerechnet hat.")
+            : QString::fromUtf8("F1 erklärt die Zeile an der Schreibmarke.");
+    const QString own = widget->accessibleDescription();
+    widget->setAccessibleDescription(own + (own.endsWith('.') ? " " : ". ") + hint);
 }
 
 void TeachingLayer::clickStarting(const PageWidgets &page)
@@ -136,8 +145,11 @@ void TeachingLayer::clickFinished(const PageWidgets &page, const demos::ClickRes
     const QStringList fieldCauses = recordFieldCauses(page, click);
     if (!page.page->differences)
         return; // the page's two columns are not compared: nothing to mark or describe
-    markDifferences(page, click, teaching::causesOf(*page.page, click));
-    describeClick(page.registerResults, fieldCauses);
+    const std::vector<teaching::Difference> causes = teaching::causesOf(*page.page, click);
+    markDifferences(page, click, causes);
+    const std::string summary = teaching::clickSummary(*page.page, click, causes,
+                                                       page.registerResults->document()->isEmpty());
+    describeClick(page.registerResults, fieldCauses, QString::fromStdString(summary));
 }
 
 // What each field of the click that did not convert did: shown with the field until it is
@@ -164,7 +176,8 @@ QStringList TeachingLayer::recordFieldCauses(const PageWidgets &page,
 
 // The click's causes go into the register box's accessible description, where a screen reader
 // finds them with the box; a field's cause that no written line carries is said there too.
-void TeachingLayer::describeClick(QPlainTextEdit *box, const QStringList &fieldCauses)
+void TeachingLayer::describeClick(QPlainTextEdit *box, const QStringList &fieldCauses,
+                                  const QString &summary)
 {
     QList<LineCause> lines;
     QStringList shown;
@@ -178,7 +191,8 @@ void TeachingLayer::describeClick(QPlainTextEdit *box, const QStringList &fieldC
         if (!shown.contains(cause))
             unshown << cause;
     }
-    box->setAccessibleDescription(describeCauses(descriptions_.value(box), lines, unshown));
+    box->setAccessibleDescription(
+        describeCauses(descriptions_.value(box), lines, unshown, summary));
 }
 
 void TeachingLayer::markDifferences(const PageWidgets &page, const demos::ClickResult &click,

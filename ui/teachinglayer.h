@@ -46,7 +46,7 @@ private:
                          const std::vector<demos::teaching::Difference> &differences);
     void clearMarks(QPlainTextEdit *box);
     QStringList recordFieldCauses(const PageWidgets &page, const demos::ClickResult &click);
-    void describeClick(QPlainTextEdit *box, const QStringList &fieldCauses);
+    void describeClick(QPlainTextEdit *box, const QStringList &fieldCauses, const QString &summary);
     QString boxToolTip(QPlainTextEdit *box, QPoint pos) const;
 
     QHash<const QPlainTextEdit *, demos::listings::Listing> listings_; // each listing box's table

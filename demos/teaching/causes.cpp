@@ -3,8 +3,10 @@
 #include "teaching/causes.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "machine.h"
+#include "teaching/facts.h"
 #include "teaching/numbertext.h"
 
 namespace demos::teaching
@@ -57,6 +59,14 @@ Integer shown(const ClickResult &click, Column column, std::string_view result)
     return click.lines.at(*click.line(column, result)).value;
 }
 
+// How the Pascal column computes a result and what it shows: "Die Pascal-Spalte rechnet A + B als
+// Integer (32 Bit mit Vorzeichen) und zeigt 65537."
+std::string pascalShows(const std::string &expression, Integer value)
+{
+    return "Die Pascal-Spalte rechnet " + expression +
+           " als Integer (32 Bit mit Vorzeichen) und zeigt " + number(value) + ".";
+}
+
 // One click of page 1: its numbers, what both columns showed, and the machine after the
 // instructions the causes speak of.
 struct ArithmeticClick {
@@ -73,27 +83,31 @@ struct ArithmeticClick {
 std::string sumCause(const ArithmeticClick &c)
 {
     return number(c.A) + " + " + number(c.B) + " = " + number(c.high.x1) +
-           " braucht 17 Bit. add ax, cx behält in AX nur die unteren 16 Bit, also " +
-           number(c.r.x1) + ". Der Übertrag aus dem obersten Bit geht ins Carry-Flag: CF = " +
-           flag(c.afterAdd, machine::Flag::CF) + ".";
+           " braucht 17 Bit. Der Befehl add ax, cx behält in AX nur die unteren 16 Bit, also " +
+           number(c.r.x1) + ". Der Übertrag aus dem obersten Bit (Bit 15) geht ins " +
+           facts::flagName(machine::Flag::CF) + ": CF = " + flag(c.afterAdd, machine::Flag::CF) +
+           ". " + pascalShows("A + B", c.high.x1);
 }
 
 std::string differenceCause(const ArithmeticClick &c)
 {
     const Integer difference = c.high.x2;
+    const std::string pattern = hex16(c.r.x2);
     std::string cause = number(c.A) + " − " + number(c.B) + " = " + number(difference) +
-                        " ist negativ. sub ax, cx borgt dafür über das oberste Bit hinaus, und "
-                        "CF = " +
+                        " ist negativ. Der Befehl sub ax, cx borgt dafür über das oberste Bit "
+                        "(Bit 15) hinaus, und CF = " +
                         flag(c.afterSub, machine::Flag::CF) +
-                        " zeigt das Borgen an. In AX bleibt das Bitmuster " + hex16(c.r.x2) +
-                        ". Ob es ein Vorzeichen hat, entscheidet, wer es liest. x2 ist ein Word "
-                        "und liest es ohne Vorzeichen als " +
-                        number(c.r.x2) + ".";
+                        " zeigt das Borgen an. In AX bleibt das Bitmuster " + pattern +
+                        ", und mov x2, ax speichert es in x2. Die Assembler-Spalte zeigt x2 als "
+                        "Word, also ohne Vorzeichen: " +
+                        number(c.r.x2) + ". " + pascalShows("A − B", difference);
     if (difference >= -32768)
-        return cause + " Mit Vorzeichen gelesen, im Zweierkomplement, ist dasselbe Muster " +
-               number(signed16(c.r.x2)) + ".";
-    return cause + " Auch mit Vorzeichen passt " + number(difference) +
-           " nicht in 16 Bit: Die kleinste Zahl im Zweierkomplement ist " + number(-32768) + ".";
+        return cause +
+               " Mit Vorzeichen gelesen, im Zweierkomplement mit 16 Bit, steht das "
+               "Bitmuster " +
+               pattern + " ebenfalls für " + number(signed16(c.r.x2)) + ".";
+    return cause + " Auch mit Vorzeichen passt " + number(difference) + " nicht in 16 Bit. " +
+           facts::smallestSigned(16);
 }
 
 std::string productCause(const ArithmeticClick &c)
@@ -103,17 +117,17 @@ std::string productCause(const ArithmeticClick &c)
     const std::string cf = flag(c.afterMul, machine::Flag::CF);
     const std::string of = flag(c.afterMul, machine::Flag::OF);
     std::string cause = number(c.A) + " · " + number(c.B) + " = " + number(product) +
-                        " braucht mehr als 16 Bit. mul cx legt das Produkt in DX:AX: AX erhält "
-                        "die unteren 16 Bit (" +
-                        number(c.r.x3) + "), DX die oberen (" + number(dx) + "), und " +
-                        (cf == of ? "CF = OF = " + cf : "CF = " + cf + ", OF = " + of) +
-                        " zeigt, dass DX nicht 0 ist. mov x3, ax speichert nur AX.";
-    if (product > 2147483647u)
-        cause += " Auch die Pascal-Spalte läuft über: " + number(product) +
-                 " passt nicht in einen 32-Bit-Integer. Sie zeigt das Bitmuster " +
-                 hexadecimal(product, 32) + " im Zweierkomplement gelesen: " + number(c.high.x3) +
-                 ".";
-    return cause;
+                        " braucht mehr als 16 Bit. Der Befehl mul cx legt das Produkt in DX:AX: "
+                        "AX erhält die unteren 16 Bit (" +
+                        number(c.r.x3) + "), DX die oberen (" + number(dx) + "). " +
+                        (cf == of ? "CF = OF = " + cf : "CF = " + cf + " und OF = " + of) +
+                        " zeigt, dass DX nicht 0 ist. Der Befehl mov x3, ax speichert nur AX.";
+    if (product <= 2147483647u)
+        return cause + " " + pascalShows("A · B", c.high.x3);
+    return cause + " Auch die Pascal-Spalte läuft über: " + number(product) +
+           " passt nicht in einen Integer (höchstens 2147483647). Sie zeigt das Bitmuster " +
+           hexadecimal(product, 32) +
+           ", im Zweierkomplement mit 32 Bit gelesen: " + number(c.high.x3) + ".";
 }
 
 // DX:AX as div cx finds it: DX still holds the high half of the product, AX holds A again.
@@ -125,23 +139,24 @@ std::uint32_t dividend(const ArithmeticClick &c)
 std::string divisionCause(const ArithmeticClick &c)
 {
     const Word dx = dxOf(c.afterMul);
-    return "div cx teilt DX:AX, also DX · 65536 + AX. In DX steht aber noch " + number(dx) +
-           ", die obere Hälfte des Produkts. Geteilt wird also " + number(dx) + " · 65536 + " +
-           number(c.A) + " = " + number(dividend(c)) + ", nicht " + number(c.A) + ". " +
-           number(dividend(c)) + " div " + number(c.B) + " = " + number(c.r.x4) + " Rest " +
+    return facts::divRule() + " In DX steht aber noch " + number(dx) +
+           ", die obere Hälfte des Produkts A · B. Geteilt wird also " + number(dx) +
+           " · 65536 + " + number(c.A) + " = " + number(dividend(c)) + ", nicht " + number(c.A) +
+           ": " + number(dividend(c)) + " div " + number(c.B) + " = " + number(c.r.x4) + " Rest " +
            number(c.r.x5) + ". Mit mov dx, 0 vor div cx ergäbe sich " + number(c.A) + " div " +
            number(c.B) + " = " + number(c.high.x4) +
-           ". Einen Divisionsfehler gibt es hier nie: DX (" + number(dx) +
+           ". Einen Divisionsfehler gibt es bei diesem Klick nicht: DX (" + number(dx) +
            ") ist kleiner als CX (" + number(c.B) + "), also passt der Quotient in 16 Bit.";
 }
 
 std::string remainderCause(const ArithmeticClick &c)
 {
     const std::string remainder = number(c.high.x5);
-    return "div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " + number(dividend(c)) +
-           ", nicht von " + number(c.A) + ". " + number(dividend(c)) + " mod " + number(c.B) +
-           " = " + number(c.r.x5) + ", aber " + number(c.A) + " mod " + number(c.B) + " = " +
-           remainder + ". Mit mov dx, 0 vor div cx wäre der Rest " + remainder + ".";
+    return "Der Befehl div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " +
+           number(dividend(c)) + ", nicht von " + number(c.A) + ": " + number(dividend(c)) +
+           " mod " + number(c.B) + " = " + number(c.r.x5) + ", aber " + number(c.A) + " mod " +
+           number(c.B) + " = " + remainder + ". Mit mov dx, 0 vor div cx wäre der Rest " +
+           remainder + ".";
 }
 
 // The flags are the machine's after cmp; `pascalX1` and `x1` are the two columns' x1.
@@ -150,14 +165,13 @@ std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word
     std::string cause =
         "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
         number(B) + " ist " + truth(pascalX1 == 1) +
-        ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
+        ". Der Befehl cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
-        ", OF = " + flag(flags, machine::Flag::OF) +
-        ". jg liest sie mit Vorzeichen: Es springt, wenn ZF = 0 und SF = OF.";
+        " und OF = " + flag(flags, machine::Flag::OF) + ". " + facts::jgRule("@1") + " " +
+        facts::jgMeaning();
     for (const Word value : {A, B}) {
         if (value >= 32768)
-            cause += " Im Zweierkomplement gelesen steht " + number(value) + " (" + hex16(value) +
-                     ") für " + number(signed16(value)) + ".";
+            cause += " " + facts::signedReading16(value);
     }
     const bool jumps = x1 == 1;
     return cause + " " + number(signed16(A)) + " > " + number(signed16(B)) + " ist " +
@@ -172,66 +186,60 @@ struct PowerClick {
     std::uint64_t passes;
 };
 
-std::string passesText(const PowerClick &c)
-{
-    return c.passes == std::uint64_t{1} << 32 ? "2^32-mal (4294967296-mal)"
-                                              : number(c.passes) + "-mal";
-}
-
 std::string loopCause(const PowerClick &c)
 {
-    std::string cause;
-    if (c.expon == 0)
-        cause = "loop zählt ECX erst um 1 herunter und prüft dann auf 0. Aus ECX = 0 wird dabei "
-                "4294967295 ($FFFFFFFF), also geht es weiter: Die Schleife läuft " +
-                passesText(c) + ".";
-    else
-        cause = "ECX = " + number(c.expon) + " ist das Bitmuster " +
-                hexadecimal(static_cast<std::uint32_t>(c.expon), 32) +
-                ". loop zählt es ohne Vorzeichen herunter bis 0: Die Schleife läuft " +
-                passesText(c) + ".";
-    cause += " Die Pascal-Schleife läuft bei expon < 1 gar nicht, ergeb bleibt 1. Von " +
-             number(c.basis) + " hoch " + number(c.passes) +
-             " behält EAX die unteren 32 Bit, als Integer gelesen " + number(c.erg);
-    return cause + (c.erg < 0 ? " (Zweierkomplement)." : ".");
+    return facts::loopFor(c.expon) + " " + facts::pascalPowerSkips() + " Von " +
+           facts::power(c.basis, c.passes) +
+           " behält EAX die unteren 32 Bit, als Integer gelesen " + number(c.erg) +
+           (c.erg < 0 ? " (Zweierkomplement)." : ".");
 }
 
 std::string coincidenceNote(const PowerClick &c)
 {
-    std::string note = "Gleich nur durch Zufall: Die Schleife mit loop lief " + passesText(c) +
-                       ", die Pascal-Schleife gar nicht. " + number(c.basis) + " hoch " +
-                       number(c.passes) + " lässt in den unteren 32 Bit ebenfalls 1 übrig";
-    if (c.expon == 0 && (c.basis & 1) != 0)
-        note += ", wie jede ungerade Basis hoch 2^32";
-    note += ".";
-    if (c.expon == 0)
-        return note + " loop überspringt die Schleife bei ECX = 0 also nicht.";
-    return note + " Für loop ist ECX = " + number(c.expon) + " keine negative Zahl, sondern " +
-           number(c.passes) + ".";
+    std::string reason;
+    if (c.basis == 1)
+        reason = ", denn jede Potenz von 1 ist 1";
+    else if (c.basis == -1)
+        reason = ", denn (−1) hoch eine gerade Zahl ist 1";
+    else if (c.expon == 0 && (c.basis & 1) != 0)
+        reason = ", wie jede ungerade Basis hoch 2^32";
+    return "Gleiche Werte, aber aus verschiedenen Gründen. " + facts::pascalPowerSkips() + " " +
+           facts::loopFor(c.expon) + " " + facts::power(c.basis, c.passes) +
+           " lässt in den unteren 32 Bit ebenfalls 1 übrig" + reason +
+           ". Die gleiche Zeile heißt also nicht, dass loop die Schleife bei ECX = " +
+           number(c.expon) + " übersprungen hat.";
 }
 
-// A text as the causes quote it: short enough for one glance.
-std::string quoted(std::string_view typed)
+// basis hoch expon (expon >= 1) exactly, while it fits 64 bits with a sign.
+std::optional<std::int64_t> exactPower(Integer basis, Integer expon)
 {
-    constexpr std::size_t longest = 20;
-    std::size_t end = std::min(typed.size(), longest);
-    while (end < typed.size() && (typed[end] & 0xC0) == 0x80)
-        --end; // never inside a UTF-8 character
-    std::string text(typed.substr(0, end));
-    if (end < typed.size())
-        text += "…";
-    return "„" + text + "“";
+    if (basis == 0 || basis == 1)
+        return basis;
+    if (basis == -1)
+        return expon % 2 == 0 ? 1 : -1;
+    std::int64_t value = 1;
+    for (Integer i = 0; i < expon; ++i) { // |basis| >= 2: at most 63 rounds before it overflows
+        if (__builtin_mul_overflow(value, std::int64_t{basis}, &value))
+            return std::nullopt;
+    }
+    return value;
 }
 
-std::string failedConversionCause(std::string_view variable, const FieldRead &read)
+// expon >= 1, and the power does not fit an Integer: both columns keep the same low 32 bits.
+std::string wrapNote(const PowerClick &c, std::optional<std::int64_t> exact)
 {
-    const bool blank = read.failure == ConversionFailure::empty;
-    const std::string_view typed = read.typed;
-    std::string cause =
-        blank ? "Das Feld für " + std::string(variable) + " war leer."
-              : quoted(typed) + " im Feld für " + std::string(variable) + " ist keine Zahl.";
-    return cause + " Gerechnet wurde darum mit " + std::string(variable) +
-           " = 0. Das Feld zeigt jetzt 1; damit rechnet erst der nächste Klick.";
+    const std::string power = facts::power(c.basis, static_cast<std::uint64_t>(c.expon));
+    return power + (exact ? " = " + number(*exact) + " passt" : std::string(" passt bei Weitem")) +
+           " nicht in einen Integer (−2147483648 bis 2147483647). Beide Spalten behalten "
+           "nach jeder Multiplikation nur die unteren 32 Bit des Produkts, die Pascal-Spalte in "
+           "ergeb, die Assembler-Befehle in EAX; was darüber hinausgeht, fällt weg. Beide "
+           "rechnen also mit dem Rest bei der Division durch 2^32. So bleibt in beiden das "
+           "Bitmuster " +
+           hexadecimal(static_cast<std::uint32_t>(c.erg), 32) + ", als Integer gelesen " +
+           number(c.erg) +
+           ". Die Zeile ist nicht markiert, weil beide Spalten denselben Wert zeigen; den Wert "
+           "von " +
+           power + " zeigt keine von beiden.";
 }
 
 } // namespace
@@ -289,21 +297,15 @@ std::vector<Difference> powerDifferences(const ClickResult &click)
         return {};
     const PowerClick c{click.field("basis")->value, click.field("expon")->value,
                        click.lines[*line].value, click.program->passes()};
-    if (c.expon >= 1)
-        return {}; // the low 32 bits of signed and unsigned products agree
+    if (c.expon >= 1) { // the low 32 bits of signed and unsigned products agree
+        const auto exact = exactPower(c.basis, c.expon);
+        if (exact && *exact >= -2147483648LL && *exact <= 2147483647)
+            return {};
+        return {{*line, wrapNote(c, exact), false}};
+    }
     if (c.erg == shown(click, Column::highLevel, "erg"))
         return {{*line, coincidenceNote(c), false}};
     return {{*line, loopCause(c)}};
-}
-
-std::string fieldCause(const pages::Field &field, const FieldRead &read)
-{
-    if (!read.failure)
-        return {};
-    std::string cause = failedConversionCause(field.variable, read);
-    if (field.divisor)
-        cause += " Mit B = 0 bricht x4 := A div B mit »Division durch Null« ab.";
-    return cause;
 }
 
 std::vector<Difference> causesOf(const pages::Page &page, const ClickResult &click)
@@ -318,11 +320,35 @@ std::vector<Difference> causesOf(const pages::Page &page, const ClickResult &cli
         const auto line = click.line(Column::registerLevel, field->shownOn);
         std::string cause = fieldCause(*field, read);
         if (line && !cause.empty())
-            causes.push_back({*line, std::move(cause)});
+            causes.push_back({*line, std::move(cause), false});
     }
     const std::vector<Difference> differences = page.differences(click);
     causes.insert(causes.end(), differences.begin(), differences.end());
     return causes;
+}
+
+std::string clickSummary(const pages::Page &page, const ClickResult &click,
+                         const std::vector<Difference> &causes, bool registerBoxEmpty)
+{
+    if (!click.error) {
+        const bool differs = std::any_of(causes.begin(), causes.end(),
+                                         [](const Difference &cause) { return cause.marked; });
+        return differs ? std::string()
+                       : "Nach dem letzten Klick weicht kein Wert von der Pascal-Spalte ab.";
+    }
+    std::string summary;
+    const auto divisor = std::find_if(page.fields.begin(), page.fields.end(),
+                                      [](const pages::Field &field) { return field.divisor; });
+    const FieldRead *read = divisor != page.fields.end() ? click.field(divisor->variable) : nullptr;
+    if (!read || read->value != 0)
+        summary = "Der letzte Klick brach mit „" + *click.error + "“ ab.";
+    else if (!fieldCauseStopsTheClick(*divisor, *read)) // else the field's cause says it
+        summary = "Der letzte Klick rechnete mit " + std::string(divisor->variable) + " = 0. " +
+                  facts::clickStopsAtZeroDivisor();
+    if (registerBoxEmpty)
+        summary += std::string(summary.empty() ? "" : " ") +
+                   "Bisher lief noch kein Klick bis zum Ende, darum steht hier noch kein Wert.";
+    return summary;
 }
 
 } // namespace demos::teaching

@@ -2,6 +2,7 @@
 // matches what the pages show at the same moment.
 #include "teaching/facts.h"
 
+#include "arithmetic.h"
 #include "doubleloop.h"
 #include "teaching/numbertext.h"
 
@@ -12,12 +13,6 @@ namespace
 
 using listings::Op;
 using machine::Flag;
-
-const char *abbreviation(Flag flag)
-{
-    static const char *const names[] = {"CF", "ZF", "SF", "OF"};
-    return names[static_cast<int>(flag)];
-}
 
 // The upper half of a product, where mul puts it.
 std::string upperHalf(int bits)
@@ -33,16 +28,22 @@ std::string topBit(int bits, bool dative = false)
 
 } // namespace
 
+std::string flagAbbreviation(Flag flag)
+{
+    static const char *const names[] = {"CF", "ZF", "SF", "OF"};
+    return names[static_cast<int>(flag)];
+}
+
 std::string flagName(Flag flag)
 {
     static const char *const names[] = {"Übertragsflag", "Nullflag", "Vorzeichenflag",
                                         "Überlaufflag"};
-    return std::string(names[static_cast<int>(flag)]) + " " + abbreviation(flag);
+    return std::string(names[static_cast<int>(flag)]) + " " + flagAbbreviation(flag);
 }
 
 std::string flagRule(Flag flag, Op op, int bits)
 {
-    const std::string name = abbreviation(flag);
+    const std::string name = flagAbbreviation(flag);
     if (op == Op::Div || (op == Op::Mul && (flag == Flag::ZF || flag == Flag::SF)))
         return name + " ist nach " + std::string(listings::mnemonic(op)) + " unbestimmt";
     if (op == Op::Mul)
@@ -81,13 +82,6 @@ std::string mulFlags(int bits)
     return "CF = OF = 1, wenn " + upperHalf(bits) +
            " nicht 0 ist, sonst CF = OF = 0. ZF und SF lässt mul unbestimmt; die "
            "Einzelschritt-Anzeige rechts zeigt sie als „?“.";
-}
-
-std::string unknownFlag()
-{
-    return "„?“ bei einem Flag heißt: Sein Wert ist nicht bekannt. Entweder hat es noch kein "
-           "Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt es unbestimmt "
-           "(mul bei ZF und SF, div bei allen vier Flags).";
 }
 
 std::string topBitWeight(int bits)
@@ -148,7 +142,8 @@ std::string clickStopsAtZeroDivisor()
 {
     return "Mit B = 0 bricht der Klick bei x4 := A div B mit „" + std::string(divisionByZero) +
            "“ ab. Die Pascal-Spalte bekommt dann nur drei Werte, die Assembler-Befehle laufen "
-           "gar nicht, und die Assembler-Spalte zeigt weiter die Werte des vorigen Klicks.";
+           "gar nicht, und die Assembler-Spalte zeigt weiter die Werte des letzten Klicks, der bis "
+           "zum Ende lief.";
 }
 
 std::string divFlags()
@@ -176,10 +171,8 @@ std::string timedLoopWritesNothing()
 
 std::string refusedAboveMaximum()
 {
-    const std::string maximum = number(maxPasses);
-    return "Bei A > " + maximum +
-           " hat der Klick nichts gemessen: Er bricht mit „A darf höchstens " + maximum +
-           " sein“ ab, bevor eine der beiden Schleifen läuft.";
+    return "Bei A > " + number(maxPasses) + " hat der Klick nichts gemessen: Er bricht mit „" +
+           tooManyPasses() + "“ ab, bevor eine der beiden Schleifen läuft.";
 }
 
 std::string loopRule(std::string_view label)
@@ -203,6 +196,11 @@ std::string loopUnsigned(Integer expon)
     return "Der Befehl loop liest ECX ohne Vorzeichen: ECX = " + number(expon) +
            " ist das Bitmuster " + hexadecimal(count, 32) + " und zählt als " + number(count) +
            ", also läuft die Schleife " + passes(count) + ".";
+}
+
+std::string loopFor(Integer expon)
+{
+    return expon == 0 ? "Hier ist expon = 0. " + loopFromZero() : loopUnsigned(expon);
 }
 
 std::string pascalPowerSkips()

@@ -7,15 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "conversion.h"
+#include "integers.h"
 #include "listings.h"
 #include "machine.h"
 
 namespace demos::teaching::facts
 {
 
-// The one name of each flag, with its abbreviation: "Übertragsflag CF".
+// The one name of each flag, with its abbreviation: "Übertragsflag CF"; and the abbreviation
+// alone, "CF".
 std::string flagName(machine::Flag flag);
+std::string flagAbbreviation(machine::Flag flag);
 
 // How `op` (add, sub, cmp or inc) sets the flags, for operands of `bits` bits: "Die Flags setzt
 // add nach dem Ergebnis: CF = 1 bei einem Übertrag …; ZF …; SF …; OF …."
@@ -25,8 +27,6 @@ std::string resultFlags(listings::Op op, int bits);
 std::string flagRule(machine::Flag flag, listings::Op op, int bits);
 // mul's flags: CF = OF from the upper half, ZF and SF undefined ("?").
 std::string mulFlags(int bits);
-// What "?" in place of a flag means.
-std::string unknownFlag();
 
 // The two's complement of a width: what its top bit counts, and its smallest number.
 std::string topBitWeight(int bits);
@@ -46,8 +46,6 @@ std::string divFault();
 std::string divAlwaysFitsHere();
 std::string clickStopsAtZeroDivisor();
 std::string divFlags();
-// The message with which x4 := A div B stops at B = 0.
-inline constexpr std::string_view divisionByZero = "Division durch Null";
 
 // Page 3: the loop that is timed is not the one shown.
 std::string shownLoopOnly();
@@ -60,6 +58,8 @@ std::string loopRule(std::string_view label);
 std::string loopFromZero();
 // How often the loop runs for ECX = expon, read unsigned (for 0: loopFromZero).
 std::string loopUnsigned(Integer expon);
+// The same for a click's exponent below 1, with "Hier ist expon = 0." before loopFromZero.
+std::string loopFor(Integer expon);
 std::string pascalPowerSkips();
 std::string lowBitsAgree();
 

@@ -2,6 +2,7 @@
 // line by its statement.
 #include "teaching/listinghelp.h"
 
+#include "arithmetic.h"
 #include "teaching/facts.h"
 
 namespace demos::teaching
@@ -166,7 +167,7 @@ std::string instructionHelp(const listings::Instruction &in)
                " bleiben die unteren 16 Bit der Differenz; so ergibt 5 − 8 in " + target +
                " das Bitmuster $FFFD (65533). " + facts::resultFlags(Op::Sub, 16);
     case Op::Mul:
-        if (widthOf(in.source) == 16)
+        if (bitsOf(in) == 16)
             return "DX:AX := AX · " + source +
                    ", ohne Vorzeichen. Das 32-Bit-Produkt steht danach in DX (obere 16 Bit) und "
                    "AX (untere 16 Bit). Der Befehl mul überschreibt DX immer, bei einem Produkt "
@@ -183,10 +184,10 @@ std::string instructionHelp(const listings::Instruction &in)
                " Mit B = 0 aber ist CX = 0, und div cx bricht mit einem Divisionsfehler ab; das "
                "zeigt die Einzelschritt-Anzeige rechts. Beim Klick kommt es nicht so weit: Schon "
                "x4 := A div B bricht mit „" +
-               std::string(facts::divisionByZero) + "“ ab. " + facts::divFlags();
+               std::string(divisionByZero) + "“ ab. " + facts::divFlags();
     case Op::Cmp:
         return "Rechnet " + target + " − " + source + " wie sub, aber nur für die Flags; " +
-               target + " bleibt, wie es ist. " + facts::resultFlags(Op::Cmp, widthOf(in.target)) +
+               target + " bleibt, wie es ist. " + facts::resultFlags(Op::Cmp, bitsOf(in)) +
                " Der folgende Sprung wertet die Flags aus.";
     case Op::Inc:
         return target + " := " + target +
@@ -234,8 +235,9 @@ std::string body(const listings::Line &line)
     return {};
 }
 
-// The line as the help quotes it: without its layout, and without the ";" that ends it.
-std::string quoted(std::string_view text)
+} // namespace
+
+std::string lineWithoutLayout(std::string_view text)
 {
     std::string line;
     for (const char c : trimmed(text)) {
@@ -247,7 +249,11 @@ std::string quoted(std::string_view text)
     return line;
 }
 
-} // namespace
+int bitsOf(const listings::Instruction &instruction)
+{
+    const bool byOperand = instruction.op == Op::Mul || instruction.op == Op::Div;
+    return widthOf(byOperand ? instruction.source : instruction.target);
+}
 
 std::string listingHelp(const listings::Line &line)
 {
@@ -255,7 +261,8 @@ std::string listingHelp(const listings::Line &line)
     if (text.empty())
         return text;
     // A label already ends in a colon: "@1: Das ist eine Sprungmarke."
-    return (line.kind == listings::LineKind::Label ? std::string(line.label) : quoted(line.text)) +
+    return (line.kind == listings::LineKind::Label ? std::string(line.label)
+                                                   : lineWithoutLayout(line.text)) +
            ": " + text;
 }
 

@@ -18,4 +18,12 @@ std::string listingHelp(const listings::Line &line);
 // the table has it (spaces as laid out); empty once the user has edited it, or past the table.
 std::string listingHelp(listings::Listing listing, std::size_t index, std::string_view shown);
 
+// A line as the explanations quote it: without its layout and without the ";" that ends it,
+// "mul cx", "x4 := A div B".
+std::string lineWithoutLayout(std::string_view text);
+
+// The width an instruction computes in: 16 for AX, CX and DX, else 32 (mul and div by their
+// operand, the others by their destination).
+int bitsOf(const listings::Instruction &instruction);
+
 } // namespace demos::teaching

@@ -51,14 +51,4 @@ std::string computing(std::span<const FieldRead> reading)
     return "Rechnet … " + valuesOf(reading);
 }
 
-std::string flagNotWritten(machine::Flag flag)
-{
-    return "Noch hat kein Befehl das " + facts::flagName(flag) + " gesetzt.";
-}
-
-std::string flagUndefined(machine::Flag flag, listings::Op op)
-{
-    return facts::flagRule(flag, op, 16) + ": Kein Programm darf sich auf seinen Wert verlassen.";
-}
-
 } // namespace demos::teaching

@@ -1,5 +1,5 @@
 // What the step panel says about itself, beside the notes on the steps: that the fields were
-// changed after the click it steps, that a long run is under way, and why a flag shows no value.
+// changed after the click it steps, and that a long run is under way.
 #pragma once
 
 #include <span>
@@ -19,10 +19,5 @@ std::string fieldsChanged(std::span<const FieldRead> stepped, std::span<const Fi
 
 // While a click's loops run: "Rechnet … A = 50000".
 std::string computing(std::span<const FieldRead> reading);
-
-// A flag's tooltip where it shows "–": no instruction has written it yet.
-std::string flagNotWritten(machine::Flag flag);
-// Where it shows "?": `op`, the instruction that wrote it last, leaves it undefined.
-std::string flagUndefined(machine::Flag flag, listings::Op op);
 
 } // namespace demos::teaching
