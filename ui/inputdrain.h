@@ -2,27 +2,21 @@
 // impatient second click does not start the run again once the first one has finished.
 #pragma once
 
-#include <QElapsedTimer>
-#include <QObject>
-#include <optional>
+#include <memory>
 
-class InputDrain : public QObject
+class InputDrain
 {
 public:
     // Watches all of the application's input from now on.
     InputDrain();
-    ~InputDrain() override;
+    ~InputDrain();
 
     // Input given up to now that the window has not taken yet is dropped when it arrives.
     void dropInputGivenUntilNow();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
-    // Input events carry the window system's time, not ours. Each one delivered tells how far
-    // the two clocks are apart, so "now" can be put on the window system's clock.
-    QElapsedTimer clock_;
-    std::optional<qint64> windowSystemAhead_;
-    std::optional<quint64> dropUntil_;
+    // Tells when each input was given, on the window system's clock, and drops what came too
+    // early. One file per platform (inputdrain_linux.cpp, inputdrain_windows.cpp).
+    class Watch;
+    std::unique_ptr<Watch> watch_;
 };

@@ -7,3 +7,10 @@ class PageControl;
 // Gives the control (and every later one) these interfaces, and reports a change of page and
 // the focus on the shown tab. Each PageControl calls it as it is made.
 void makeAccessible(PageControl *control);
+
+// Whether the shown page's tab reports itself focused. Linux's AT-SPI bridge takes the state at
+// its word: focused while the page control has the keyboard focus. Qt's UI Automation bridge on
+// Windows reads a page tab's focused state as its being the selected one, as Qt's own tab bar
+// reports it: there the shown tab is always focused. One file per platform
+// (pagecontrolaccessible_linux.cpp, pagecontrolaccessible_windows.cpp).
+bool shownTabReportsFocus(bool controlHasFocus);
