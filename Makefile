@@ -1,15 +1,16 @@
 # Set-up and everyday commands. Each target first installs what a fresh Debian machine lacks,
-# then drives CMake in build/ (build-sanitize/ for the sanitizer build).
+# then drives CMake through the presets in CMakePresets.json, so that an IDE that reads them makes
+# the same builds: `default` in build/, the others in build-<preset>/ (build-platforms/<target>/).
 
-BUILD      ?= build
-BUILD_TYPE ?= RelWithDebInfo
+PRESET     ?= default
+BUILD      := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 PACKAGES   := cmake g++ ninja-build pkg-config libgtest-dev libbenchmark-dev qt6-base-dev \
               fonts-liberation2 xvfb xauth imagemagick \
               desktop-file-utils appstream dpkg-dev file qt6-translations-l10n \
-              dbus at-spi2-core python3-pyatspi xdotool
+              dbus at-spi2-core python3-pyatspi xdotool poppler-utils
 PREFIX     ?= /usr/local
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
-CTEST_ARGS ?= --output-on-failure -j2
+CTEST_ARGS ?=
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := cmake ninja-build clang libclang-rt-14-dev
 # Debian's i686 cross compiler stands in for g++ -m32: g++-multilib cannot be installed beside
@@ -20,11 +21,8 @@ PLATFORM_PACKAGES := cmake ninja-build g++ binutils googletest qemu-user \
 PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-windows
 # The Windows program: the static Qt is built from Debian's qt6-base source with Debian's host
 # tools (moc, uic, rcc); Qt's German texts and Liberation Sans are built into the program.
-WINDOWS_BUILD    := build-windows
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 nsis xz-utils \
                     qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick
-BENCH_CONFIGURE = cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-                  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DTAVELIN_BUILD_BENCH=ON
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive windows package-windows test-windows clean
@@ -44,24 +42,24 @@ deps:
 	fi
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+	cmake --preset $(PRESET) $(CMAKE_ARGS)
 
 configure: $(BUILD)/build.ninja
 
 build: deps configure
-	cmake --build $(BUILD)
+	cmake --build --preset $(PRESET)
 
 # Builds only the program, not the tests.
 run: deps configure
-	cmake --build $(BUILD) --target tavelin2_P
+	cmake --build --preset $(PRESET) --target tavelin2_P
 	./$(BUILD)/ui/tavelin2_P
 
 test: build
-	ctest --test-dir $(BUILD) $(CTEST_ARGS)
+	ctest --preset $(PRESET) $(CTEST_ARGS)
 
 # The whole suite, window tests included, under the address and undefined-behaviour sanitizers.
 test-sanitize:
-	$(MAKE) test BUILD=build-sanitize BUILD_TYPE=Debug CMAKE_ARGS=-DTAVELIN_SANITIZE=ON
+	$(MAKE) test PRESET=sanitize
 
 # The logic and its GoogleTest suite (no window) for 32-bit x86 Linux under qemu-i386, x86-64
 # Linux on the model, 64-bit ARM Linux under qemu-aarch64 and 64-bit Windows under Wine, each
@@ -70,34 +68,29 @@ test-sanitize:
 test-platforms:
 	$(MAKE) deps PACKAGES="$(PLATFORM_PACKAGES)"
 	@status=0; \
-	for t in $(PLATFORMS); do cmake/test-platform.sh $$t build-platforms/$$t || status=1; done; \
+	for t in $(PLATFORMS); do cmake/test-platform.sh $$t || status=1; done; \
 	echo; for t in $(PLATFORMS); do cat build-platforms/$$t/result; done; \
 	exit $$status
 
-# The program for 64-bit Windows, linked statically: $(WINDOWS_BUILD)/ui/tavelin2_P.exe. The
+# The program for 64-bit Windows, linked statically: build-windows/ui/tavelin2_P.exe. The
 # static Qt is built once (about half an hour) into ~/.cache/tavelin2 (XDG_CACHE_HOME) and
 # reused; a new build folder is made whenever the Qt in use changes.
 windows:
 	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
 	qt=$$(cmake/qt-windows.sh) && \
-	{ grep -qsF "$$qt/" $(WINDOWS_BUILD)/CMakeCache.txt || rm -rf $(WINDOWS_BUILD); } && \
-	cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-	    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-	    -DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/toolchains/x86_64-windows.cmake \
-	    -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/cmake/wine-run.sh \
-	    -DTAVELIN_GTEST_SOURCE=/usr/src/googletest
-	cmake --build $(WINDOWS_BUILD) --target tavelin2_P
+	{ grep -qsF "$$qt/" build-windows/CMakeCache.txt || rm -rf build-windows; } && \
+	TAVELIN_QT_WINDOWS=$$qt cmake --preset windows
+	cmake --build --preset windows
 
-# The German installer $(WINDOWS_BUILD)/Tavelin2-<version>-Setup-x64.exe and the portable
-# $(WINDOWS_BUILD)/Tavelin2-<version>-x64.zip holding the program alone.
+# The German installer build-windows/Tavelin2-<version>-Setup-x64.exe and the portable
+# build-windows/Tavelin2-<version>-x64.zip holding the program alone.
 package-windows: windows
-	cmake --build $(WINDOWS_BUILD) --target windows_package
+	cmake --build --preset package-windows
 
 # The logic's suite and the window tests under Wine, then the installer installed, the program
 # started and uninstalled; ends with one line each (cmake/test-windows.sh).
 test-windows: package-windows
-	cmake/test-windows.sh $(WINDOWS_BUILD)
+	cmake/test-windows.sh
 
 # The program with its launcher entry, icon and software-centre data under PREFIX; DESTDIR, when
 # given, is put in front of every path, as for staged installs.
@@ -111,23 +104,22 @@ package: build
 # The loops against a plain store loop, the clicks, and start-up against a bare window, from a
 # Release build of their own in build-bench/; ends with a short table.
 bench: deps
-	$(BENCH_CONFIGURE)
-	cmake --build build-bench --target tavelin_bench
+	cmake --preset bench
+	cmake --build --preset bench
 	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
 
 # The processor against the machine over every pair (A, B), results and flags; hours, not CI.
 exhaustive: deps
-	$(BENCH_CONFIGURE)
-	cmake --build build-bench --target exhaustive_check
+	cmake --preset bench
+	cmake --build --preset exhaustive
 	./build-bench/bench/exhaustive_check
 
 # libFuzzer on the field rules for FUZZ_SECONDS, built by clang in build-fuzz/. New inputs go to
 # build-fuzz/corpus/, failing ones to build-fuzz/crashes/; fuzz/corpus/ is only read.
 fuzz:
 	$(MAKE) deps PACKAGES="$(FUZZ_PACKAGES)"
-	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	    -DCMAKE_CXX_COMPILER=clang++ -DTAVELIN_FUZZ=ON
-	cmake --build build-fuzz --target conversion_fuzzer
+	cmake --preset fuzz
+	cmake --build --preset fuzz
 	mkdir -p build-fuzz/corpus build-fuzz/crashes
 	./build-fuzz/fuzz/conversion_fuzzer -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
 	    -artifact_prefix=build-fuzz/crashes/ build-fuzz/corpus fuzz/corpus

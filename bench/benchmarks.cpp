@@ -1,5 +1,6 @@
 // What `make bench` times: page 3's two loops beside the reference loop, one click of pages 1, 2
-// and 4 through in-memory fields and boxes, and one move of page 4's step session.
+// and 4 through in-memory fields and boxes, one move of page 4's step session, and building a
+// worksheet's data.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,9 +10,11 @@
 #include "comparison.h"
 #include "doubleloop.h"
 #include "fakes.h"
+#include "pages.h"
 #include "power.h"
 #include "reference_loop.h"
 #include "stepping.h"
+#include "worksheet.h"
 
 namespace
 {
@@ -113,12 +116,12 @@ void stepping(benchmark::State &state, Integer expon, Move move)
     NullPanel panel;
     demos::stepping::Session session(panel);
     const auto program = demos::machine::Program::power(3, expon);
-    session.begin(program);
+    session.begin(demos::pages::power, program);
     if (move == Move::back)
         session.toEnd();
     for (auto _ : state) {
         state.PauseTiming();
-        session.begin(program);
+        session.begin(demos::pages::power, program);
         if (move == Move::back)
             session.toEnd();
         state.ResumeTiming();
@@ -140,5 +143,30 @@ TAVELIN_STEP_BENCHMARK(step_expon2147483647, 2147483647, Move::step);
 TAVELIN_STEP_BENCHMARK(toEnd_exponMinus1, -1, Move::toEnd);
 TAVELIN_STEP_BENCHMARK(back_exponMinus1, -1, Move::back);
 TAVELIN_STEP_BENCHMARK(step_exponMinus1, -1, Move::step);
+
+// A worksheet's data: the sheet with its trace table from the step model, and its CSV. Loops of
+// 2^32 passes cost no more than short ones; the longest table shows mostPassesInFull passes.
+void worksheet(benchmark::State &state, const demos::pages::Page *page,
+               demos::machine::Program program, std::uint64_t passes)
+{
+    for (auto _ : state) {
+        const auto sheet = demos::worksheet::sheetFor(*page, program, passes);
+        benchmark::DoNotOptimize(demos::worksheet::csv(sheet.trace));
+    }
+}
+
+#define TAVELIN_WORKSHEET_BENCHMARK(name, page, program, passes)                                   \
+    BENCHMARK_CAPTURE(worksheet, name, &page, program, passes)                                     \
+        ->Unit(benchmark::kMillisecond)                                                            \
+        ->Repetitions(repetitions)                                                                 \
+        ->DisplayAggregatesOnly()
+
+using demos::machine::Program;
+namespace pages = demos::pages;
+TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, pages::arithmetic, Program::arithmetic(300, 300), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, Program::doubleLoop(0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, Program::power(3, 0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, Program::doubleLoop(0),
+                            demos::worksheet::mostPassesInFull);
 
 } // namespace

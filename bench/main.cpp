@@ -1,6 +1,7 @@
 // `make bench`: runs the benchmarks of benchmarks.cpp, then the start-up probes, and ends with
 // one short table of what matters: each loop against the reference, their growth with A, the
-// clicks, and start-up time and memory against the same form in a plain window.
+// clicks, the step moves, the worksheets, and start-up time and memory against the same form in a
+// plain window.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -124,6 +125,23 @@ void printStepping(const Collector &results)
     }
 }
 
+void printWorksheets(const Collector &results)
+{
+    std::printf(
+        "\nA worksheet's data, the sheet and its CSV (CPU time, median; target < 200 ms)\n");
+    const struct {
+        const char *label;
+        const char *name;
+    } sheets[] = {{"page 1, A = 300, B = 300", "worksheet/page1_A300_B300"},
+                  {"page 3, A = 0 (2^32 passes)", "worksheet/page3_A0"},
+                  {"page 4, 3 hoch 0 (2^32 passes)", "worksheet/page4_expon0"},
+                  {"page 3, A = 0, 99 passes in full", "worksheet/page3_A0_mostPasses"}};
+    for (const auto &sheet : sheets) {
+        const double ms = results.seconds(sheet.name, "median") * 1e3;
+        std::printf("  %-34s %10.3f ms %s\n", sheet.label, ms, verdict(ms, 200));
+    }
+}
+
 void printStartup(int runs)
 {
 #if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_SAMEFORM) &&                         \
@@ -186,6 +204,7 @@ int main(int argc, char *argv[])
     printLoops(results);
     printClicks(results);
     printStepping(results);
+    printWorksheets(results);
     if (startupRuns > 0)
         printStartup(startupRuns);
     return 0;

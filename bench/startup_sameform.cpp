@@ -1,15 +1,23 @@
-// Start-up yardstick: the program's own form (the same controls and texts, from tavelin2.ui) in a
-// plain window, with the layout's pixel fonts set per widget in the plainest way and nothing
-// else: no teaching layer, no zoom, no fixed colours, no icon. What tavelin2_P takes beyond
-// this is what the program adds to the window it has to show.
+// Start-up yardstick: the program's own form (the same controls from tavelin2.ui, and the same
+// texts: the listings from their tables, as the program fills them) in a plain window, with the
+// layout's pixel fonts set per widget in the plainest way and nothing else: no teaching layer, no
+// zoom, no fixed colours, no icon. What tavelin2_P takes beyond this is what the program adds to
+// the window it has to show.
 #include <QApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 
+#include "pages.h"
 #include "ui_tavelin2.h"
 
 namespace
 {
+
+void showListing(QWidget &window, std::string_view box, demos::listings::Listing listing)
+{
+    window.findChild<QPlainTextEdit *>(QString::fromUtf8(box.data(), qsizetype(box.size())))
+        ->setPlainText(QString::fromStdString(demos::listings::text(listing)));
+}
 
 QFont pixelFont(int pixels)
 {
@@ -27,6 +35,10 @@ int main(int argc, char *argv[])
     window.setFont(pixelFont(10));
     Ui::TForm1 form;
     form.setupUi(&window);
+    for (const demos::pages::Page &page : demos::pages::all()) {
+        showListing(window, page.boxes.highLevelListing, page.highLevel());
+        showListing(window, page.boxes.registerListing, page.registerLevel());
+    }
     for (auto *group : window.findChildren<QGroupBox *>())
         group->setFont(pixelFont(11));
     for (auto *memo : window.findChildren<QPlainTextEdit *>())

@@ -1,32 +1,31 @@
 #!/usr/bin/env bash
-# One target of `make test-platforms`: builds the logic library and its GoogleTest suite in
-# BUILD_DIR with the target's toolchain file, runs the suite where this machine can (directly,
-# under QEMU's user mode or under Wine), and ends with "<target>: N passed, M failed", or with
-# "<target>: built" for a target that is only compiled and linked. That last line is also left
-# in BUILD_DIR/result. Exits non-zero when anything fails.
+# One target of `make test-platforms`: builds the logic library and its GoogleTest suite through
+# the target's preset (CMakePresets.json: toolchain and options, build-platforms/TARGET/), runs the
+# suite where this machine can (directly, under QEMU's user mode or under Wine), and ends with
+# "<target>: N passed, M failed", or with "<target>: built" for a target that is only compiled and
+# linked. That last line is also left in build-platforms/TARGET/result. Exits non-zero when
+# anything fails.
 #
-# Usage: cmake/test-platform.sh TARGET BUILD_DIR
+# Usage: cmake/test-platform.sh TARGET
 set -uo pipefail
 
 target=$1
-dir=$2
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+dir=$source_dir/build-platforms/$target
 # The tests that run the native instructions against the model, side by side.
 crosscheck_suite=NativeAgainstModel
 
-configure=(-DTAVELIN_BUILD_UI=OFF -DTAVELIN_GTEST_SOURCE=/usr/src/googletest
-           -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG")
 case $target in
 i686-linux)
     run=(qemu-i386 -L /usr/i686-linux-gnu) registers=native ;;
 x86_64-linux-model)
-    run=() registers=model configure+=(-DTAVELIN_FORCE_MODEL=ON) ;;
+    run=() registers=model ;;
 aarch64-linux)
     run=(qemu-aarch64 -L /usr/aarch64-linux-gnu) registers=model ;;
 x86_64-windows)
     # A fresh prefix of its own; no Mono or Gecko (they would be offered in a dialog), no
     # display needed for a console program.
-    export WINEPREFIX=$PWD/$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+    export WINEPREFIX=$dir/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
     # Debian's wine64 package keeps its programs out of PATH.
     run=(/usr/lib/wine/wine64) registers=native ;;
 i686-windows)
@@ -35,9 +34,6 @@ i686-windows)
     echo "unknown target $target" >&2
     exit 2 ;;
 esac
-toolchain=$source_dir/cmake/toolchains/$target.cmake
-[ -f "$toolchain" ] && configure+=("-DCMAKE_TOOLCHAIN_FILE=$toolchain")
-
 rm -f "$dir/result"
 finish() {
     echo "$1" | tee "$dir/result"
@@ -46,11 +42,12 @@ finish() {
 
 echo "== $target"
 mkdir -p "$dir"
-if ! cmake -S "$source_dir" -B "$dir" -G Ninja "${configure[@]}" >"$dir/configure.log" 2>&1; then
+cd "$source_dir"
+if ! cmake --preset "$target" >"$dir/configure.log" 2>&1; then
     cat "$dir/configure.log"
     finish "$target: configuring failed" 1
 fi
-cmake --build "$dir" --target demos_tests || finish "$target: building failed" 1
+cmake --build --preset "$target" || finish "$target: building failed" 1
 
 # Which register-level code the pages call: their objects refer to demos::native:: only when
 # the native instructions are in use.

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # make test-windows, after make package-windows: the Windows build under Wine.
 #  1. The logic's GoogleTest suite, as the x86_64-windows target of make test-platforms.
-#  2. Every test of BUILD_DIR (the window tests and the zoom's arithmetic), each under Wine on
+#  2. Every test of build-windows/ (the window tests and the zoom's arithmetic), each under Wine on
 #     an Xvfb display of its own, through CTest; "windows-window: N passed, M failed" counts
 #     the test functions of all of them.
 #  3. The installer, as a school's software distribution runs it: silently into a fresh Wine
 #     prefix, then the installed program is started, found by its window title, measured and
 #     photographed, closed, and uninstalled silently; nothing of it may be left.
-# Logs and screenshots stay in BUILD_DIR/windows-tests/. Exits non-zero when anything fails.
+# Logs and screenshots stay in build-windows/windows-tests/. Exits non-zero when anything fails.
 #
-# Usage: cmake/test-windows.sh BUILD_DIR
+# Usage: cmake/test-windows.sh (after make package-windows)
 set -uo pipefail
 
-build=$(cd "$1" && pwd)
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build=$source_dir/build-windows
 out=$build/windows-tests
 wine=/usr/lib/wine/wine64
 title="Tavelin 2  ; Assemblerbefehle"
@@ -25,7 +25,7 @@ rm -rf "$out"
 mkdir -p "$out"
 
 cd "$source_dir"
-"$source_dir/cmake/test-platform.sh" x86_64-windows build-platforms/x86_64-windows || status=1
+"$source_dir/cmake/test-platform.sh" x86_64-windows || status=1
 platform_result=$(cat build-platforms/x86_64-windows/result)
 cmake --build "$build" || exit 1
 

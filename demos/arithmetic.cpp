@@ -2,33 +2,48 @@
 // zero leaves the three lines before it; the register column is shown only once it is complete.
 #include "arithmetic.h"
 
-#include "conversion.h"
 #include "errors.h"
 #include "highlevel.h"
+#include "pages.h"
 #include "registers.h"
 
 namespace demos
 {
+namespace
+{
 
-void arithmeticClick(ArithmeticPage &page)
+void click(ArithmeticPage &page, ClickResult &result)
 {
     Word A = 0;
     Word B = 0;
-    ReadInputField(page.Edit1, A);
-    ReadInputField(page.Edit2, B);
+    result.read("A", page.Edit1, A);
+    result.read("B", page.Edit2, B);
 
-    page.Memo2.append(integerToText(highLevel::sum(A, B)));
-    page.Memo2.append(integerToText(highLevel::difference(A, B)));
-    page.Memo2.append(integerToText(highLevel::product(A, B)));
+    ResultColumn memo2(result, page.Memo2, Column::highLevel);
+    memo2.append("x1", highLevel::sum(A, B));
+    memo2.append("x2", highLevel::difference(A, B));
+    memo2.append("x3", highLevel::product(A, B));
     if (B == 0)
         throw DemoError("Division durch Null");
-    page.Memo2.append(integerToText(highLevel::quotient(A, B)));
-    page.Memo2.append(integerToText(highLevel::remainder(A, B)));
+    memo2.append("x4", highLevel::quotient(A, B));
+    memo2.append("x5", highLevel::remainder(A, B));
 
     const ArithmeticRegisters r = registers::arithmetic(A, B);
-    page.Memo4.clear();
-    for (const Word x : {r.x1, r.x2, r.x3, r.x4, r.x5})
-        page.Memo4.append(integerToText(x));
+    ResultColumn memo4(result, page.Memo4, Column::registerLevel);
+    memo4.clear();
+    memo4.append("x1", r.x1);
+    memo4.append("x2", r.x2);
+    memo4.append("x3", r.x3);
+    memo4.append("x4", r.x4);
+    memo4.append("x5", r.x5);
+}
+
+} // namespace
+
+ClickResult arithmeticClick(ArithmeticPage &page)
+{
+    return pages::recordClick(pages::arithmetic,
+                              [&page](ClickResult &result) { click(page, result); });
 }
 
 } // namespace demos

@@ -1,6 +1,7 @@
 // Page 1: sum, difference, product, quotient and remainder, high-level beside 16-bit registers.
 #pragma once
 
+#include "clickresult.h"
 #include "fields.h"
 
 namespace demos
@@ -13,7 +14,7 @@ struct ArithmeticPage {
     ResultBox &Memo4;  // register-level results of the latest complete click
 };
 
-// Throws DemoError("Division durch Null") when B is 0, after the first three high-level lines.
-void arithmeticClick(ArithmeticPage &page);
+// Stops with the error "Division durch Null" when B is 0, after the first three high-level lines.
+ClickResult arithmeticClick(ArithmeticPage &page);
 
 } // namespace demos

@@ -1,25 +1,37 @@
 // Page 2's click: one "X1 = " line in each column; neither box is ever cleared.
 #include "comparison.h"
 
-#include "conversion.h"
 #include "highlevel.h"
+#include "pages.h"
 #include "registers.h"
 
 namespace demos
 {
+namespace
+{
 
-void comparisonClick(ComparisonPage &page)
+void click(ComparisonPage &page, ClickResult &result)
 {
     page.Edit3.setFocus();
     Word A = 0;
     Word B = 0;
-    ReadInputField(page.Edit3, A);
-    ReadInputField(page.Edit4, B);
+    result.read("A", page.Edit3, A);
+    result.read("B", page.Edit4, B);
 
     Word x1 = highLevel::comparison(A, B);
-    page.Memo6.append("X1 = " + integerToText(x1));
+    ResultColumn(result, page.Memo6, Column::highLevel)
+        .append("x1", x1, "X1 = " + integerToText(x1));
     x1 = registers::comparison(A, B);
-    page.Memo8.append("X1 = " + integerToText(x1));
+    ResultColumn(result, page.Memo8, Column::registerLevel)
+        .append("x1", x1, "X1 = " + integerToText(x1));
+}
+
+} // namespace
+
+ClickResult comparisonClick(ComparisonPage &page)
+{
+    return pages::recordClick(pages::comparison,
+                              [&page](ClickResult &result) { click(page, result); });
 }
 
 } // namespace demos

@@ -1,6 +1,7 @@
 // Page 2: "is A greater than B?", unsigned in the high-level column, signed in the register one.
 #pragma once
 
+#include "clickresult.h"
 #include "fields.h"
 
 namespace demos
@@ -13,6 +14,6 @@ struct ComparisonPage {
     ResultBox &Memo8;  // register-level result lines
 };
 
-void comparisonClick(ComparisonPage &page);
+ClickResult comparisonClick(ComparisonPage &page);
 
 } // namespace demos

@@ -23,21 +23,28 @@ int digitValue(char c, int base)
     return value < base ? value : -1;
 }
 
+// The magnitude, or why there is none.
+struct Digits {
+    std::uint64_t value = 0;
+    std::optional<ConversionFailure> failure;
+};
+
 // One or more digits up to the end of the text, stopping early once past the limit.
-std::optional<std::uint64_t> readDigits(std::string_view digits, int base, std::uint64_t limit)
+Digits readDigits(std::string_view digits, int base, std::uint64_t limit)
 {
-    if (digits.empty())
-        return std::nullopt;
+    const auto end = std::find_if(digits.begin(), digits.end(),
+                                  [base](char c) { return digitValue(c, base) < 0; });
+    if (end == digits.begin())
+        return {0, ConversionFailure::noDigits};
+    if (end != digits.end())
+        return {0, ConversionFailure::trailing};
     std::uint64_t value = 0;
     for (char c : digits) {
-        const int digit = digitValue(c, base);
-        if (digit < 0)
-            return std::nullopt;
-        value = value * base + digit;
+        value = value * base + digitValue(c, base);
         if (value > limit)
-            return std::nullopt;
+            return {0, ConversionFailure::outOfRange};
     }
-    return value;
+    return {value, std::nullopt};
 }
 
 std::size_t hexPrefixLength(std::string_view text)
@@ -49,27 +56,44 @@ std::size_t hexPrefixLength(std::string_view text)
     return 0;
 }
 
+Conversion failed(ConversionFailure why)
+{
+    return {0, why};
+}
+
 } // namespace
 
-std::optional<Integer> textToInteger(std::string_view text)
+Conversion convertText(std::string_view text)
 {
     text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    if (text.empty())
+        return failed(ConversionFailure::empty);
 
     if (const std::size_t prefix = hexPrefixLength(text)) {
-        const auto value = readDigits(text.substr(prefix), 16, hexLimit);
-        if (!value)
-            return std::nullopt;
-        return static_cast<Integer>(static_cast<std::uint32_t>(*value));
+        const Digits digits = readDigits(text.substr(prefix), 16, hexLimit);
+        if (digits.failure)
+            return failed(*digits.failure);
+        return {static_cast<Integer>(static_cast<std::uint32_t>(digits.value)), std::nullopt};
     }
 
     const bool negative = text.starts_with('-');
     if (negative || text.starts_with('+'))
         text.remove_prefix(1);
-    const auto magnitude = readDigits(text, 10, decimalLimit);
-    if (!magnitude || (!negative && *magnitude == decimalLimit))
+    const Digits magnitude = readDigits(text, 10, decimalLimit);
+    if (magnitude.failure)
+        return failed(*magnitude.failure);
+    if (!negative && magnitude.value == decimalLimit)
+        return failed(ConversionFailure::outOfRange);
+    const auto value = static_cast<std::int64_t>(magnitude.value);
+    return {static_cast<Integer>(negative ? -value : value), std::nullopt};
+}
+
+std::optional<Integer> textToInteger(std::string_view text)
+{
+    const Conversion conversion = convertText(text);
+    if (conversion.failure)
         return std::nullopt;
-    const auto value = static_cast<std::int64_t>(*magnitude);
-    return static_cast<Integer>(negative ? -value : value);
+    return conversion.value;
 }
 
 std::string integerToText(std::int64_t value)
@@ -77,36 +101,31 @@ std::string integerToText(std::int64_t value)
     return std::to_string(value);
 }
 
-namespace
+FieldReading ReadInputField(InputField &field, Integer &variable)
 {
-
-void readOrReset(InputField &field, Integer &variable)
-{
+    FieldReading reading;
     try {
-        if (const auto value = textToInteger(field.text())) {
-            variable = *value;
-            return;
+        reading.typed = field.text();
+        const Conversion conversion = convertText(reading.typed);
+        reading.failure = conversion.failure;
+        if (!conversion.failure) {
+            variable = conversion.value;
+            return reading;
         }
     } catch (...) {
         // Whatever went wrong while reading, the field is reset like any other failure.
+        reading.failure = ConversionFailure::unreadable;
     }
     field.setText("1");
+    return reading;
 }
 
-} // namespace
-
-void ReadInputField(InputField &field, Integer &variable)
-{
-    readOrReset(field, variable);
-    field.valueRead(variable);
-}
-
-void ReadInputField(InputField &field, Word &variable)
+FieldReading ReadInputField(InputField &field, Word &variable)
 {
     Integer value = variable;
-    readOrReset(field, value);
+    FieldReading reading = ReadInputField(field, value);
     variable = static_cast<Word>(value);
-    field.valueRead(variable);
+    return reading;
 }
 
 } // namespace demos

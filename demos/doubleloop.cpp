@@ -5,6 +5,7 @@
 
 #include "errors.h"
 #include "highlevel.h"
+#include "pages.h"
 #include "registers.h"
 
 namespace demos
@@ -31,6 +32,22 @@ void StopTimer()
     EndTick = tickCount();
 }
 
+namespace
+{
+
+// EndTick - StartTick, wrapped to 32 bits and read as a signed Integer.
+Integer elapsedMilliseconds()
+{
+    return static_cast<Integer>(EndTick - StartTick);
+}
+
+} // namespace
+
+std::string elapsed()
+{
+    return "msec = " + integerToText(elapsedMilliseconds());
+}
+
 void highLevelLoop(Integer A)
 {
     // Volatile, so that every store is made in order: nothing merged, vectorised or hoisted.
@@ -47,18 +64,11 @@ void registerLevelLoop(Integer A)
 namespace
 {
 
-std::string elapsed()
-{
-    return "msec = " + integerToText(static_cast<Integer>(EndTick - StartTick));
-}
-
-} // namespace
-
-void doubleLoopClick(DoubleLoopPage &page)
+void click(DoubleLoopPage &page, ClickResult &result)
 {
     page.Edit5.setFocus();
     Integer A = 0;
-    ReadInputField(page.Edit5, A);
+    result.read("A", page.Edit5, A);
     if (A > maxPasses)
         throw DemoError("A darf höchstens 50000 sein");
 
@@ -66,11 +76,21 @@ void doubleLoopClick(DoubleLoopPage &page)
     StartTimer();
     highLevelLoop(A);
     StopTimer();
-    page.Memo10.append(elapsed());
+    ResultColumn(result, page.Memo10, Column::highLevel)
+        .append("msec", elapsedMilliseconds(), elapsed());
     StartTimer();
     registerLevelLoop(A);
     StopTimer();
-    page.Memo12.append(elapsed());
+    ResultColumn(result, page.Memo12, Column::registerLevel)
+        .append("msec", elapsedMilliseconds(), elapsed());
+}
+
+} // namespace
+
+ClickResult doubleLoopClick(DoubleLoopPage &page)
+{
+    return pages::recordClick(pages::doubleLoop,
+                              [&page](ClickResult &result) { click(page, result); });
 }
 
 } // namespace demos

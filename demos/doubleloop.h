@@ -4,14 +4,17 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
+#include "clickresult.h"
 #include "conversion.h"
 #include "fields.h"
+#include "highlevel.h"
 
 namespace demos
 {
 
-inline constexpr Integer maxPasses = 50000;
+inline constexpr Integer maxPasses = highLevel::lastIndexOfX;
 
 // Written by both loops and never read; it lives as long as the program.
 extern std::array<Word, maxPasses + 1> x;
@@ -22,6 +25,9 @@ extern std::uint32_t EndTick;
 std::uint32_t tickCount();
 void StartTimer();
 void StopTimer();
+// The line each box gets after its loop: "msec = " and EndTick - StartTick, wrapped to 32 bits
+// and shown as a signed Integer.
+std::string elapsed();
 
 struct DoubleLoopPage {
     InputField &Edit5;   // A
@@ -30,8 +36,8 @@ struct DoubleLoopPage {
     BusyIndicator &busy; // shown while the loops run
 };
 
-// Throws DemoError("A darf höchstens 50000 sein") before storing anything when A > 50000.
-void doubleLoopClick(DoubleLoopPage &page);
+// Stops with the error "A darf höchstens 50000 sein" before storing anything when A > 50000.
+ClickResult doubleLoopClick(DoubleLoopPage &page);
 
 // The two timed loops. The high-level one stores A * A elements by index (none for A < 1); the
 // register-level one (A - 1)^2 by pointer, none for A < 2, where its counters would never meet A.

@@ -3,7 +3,6 @@
 // them.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 namespace demos
@@ -16,10 +15,6 @@ public:
     virtual std::string text() const = 0;
     virtual void setText(const std::string &text) = 0;
     virtual void setFocus() = 0;
-    // Told after each read what the handler's variable now holds: the number the text gave, or
-    // the variable's old value when the text did not convert. What a click computed with can be
-    // recorded here.
-    virtual void valueRead(std::int32_t value) { (void)value; }
 };
 
 class ResultBox

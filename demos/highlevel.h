@@ -18,6 +18,9 @@ Integer remainder(Word A, Word B);  // x5 := A mod B; B must not be 0
 // Page 2: x1 := 1 when A > B compared as unsigned 16-bit values, else 2.
 Word comparison(Word A, Word B);
 
+// Page 3: x is an array [0..50000] of Word.
+inline constexpr Integer lastIndexOfX = 50000;
+
 // Page 3: the double loop's stores, in order: x[i] := i, A times over (none when A < 1).
 template <typename Store> void doubleLoopStores(Integer A, Store store)
 {

@@ -2,6 +2,7 @@
 #include "power.h"
 
 #include "highlevel.h"
+#include "pages.h"
 #include "registers.h"
 
 namespace demos
@@ -14,6 +15,26 @@ std::string sentence(const PowerPage &page, Integer result)
     return page.Edit6.text() + "  hoch  " + page.Edit7.text() + " =  " + integerToText(result);
 }
 
+void click(PowerPage &page, ClickResult &result)
+{
+    page.Edit6.setFocus();
+    Integer basis = 0;
+    Integer expon = 0;
+    result.read("basis", page.Edit6, basis);
+    result.read("expon", page.Edit7, expon);
+
+    BusyScope busy(page.busy);
+    Integer erg = highLevel::power(basis, expon);
+    ResultColumn(result, page.Memo15, Column::highLevel).append("erg", erg, sentence(page, erg));
+
+    erg = registerLevelPower(basis, expon);
+    ResultColumn memo16(result, page.Memo16, Column::registerLevel);
+    memo16.clear();
+    memo16.append("basis", basis);
+    memo16.append("expon", expon);
+    memo16.append("erg", erg, sentence(page, erg));
+}
+
 } // namespace
 
 Integer registerLevelPower(Integer basis, Integer expon)
@@ -22,23 +43,9 @@ Integer registerLevelPower(Integer basis, Integer expon)
     return expon >= 1 ? registers::power(basis, expon) : model::power(basis, expon);
 }
 
-void powerClick(PowerPage &page)
+ClickResult powerClick(PowerPage &page)
 {
-    page.Edit6.setFocus();
-    Integer basis = 0;
-    Integer expon = 0;
-    ReadInputField(page.Edit6, basis);
-    ReadInputField(page.Edit7, expon);
-
-    BusyScope busy(page.busy);
-    Integer erg = highLevel::power(basis, expon);
-    page.Memo15.append(sentence(page, erg));
-
-    erg = registerLevelPower(basis, expon);
-    page.Memo16.clear();
-    page.Memo16.append(integerToText(basis));
-    page.Memo16.append(integerToText(expon));
-    page.Memo16.append(sentence(page, erg));
+    return pages::recordClick(pages::power, [&page](ClickResult &result) { click(page, result); });
 }
 
 } // namespace demos

@@ -1,6 +1,7 @@
 // Page 4: a power by repeated multiplication, as a counted loop and as `mul` / `loop`.
 #pragma once
 
+#include "clickresult.h"
 #include "conversion.h"
 #include "fields.h"
 
@@ -15,7 +16,7 @@ struct PowerPage {
     BusyIndicator &busy; // shown while the loops run: a large exponent takes seconds
 };
 
-void powerClick(PowerPage &page);
+ClickResult powerClick(PowerPage &page);
 
 // The value EAX ends with after the `mul` / `loop` sequence. `loop` tests ECX only after
 // decrementing it, so an exponent of 0 or below runs the body expon mod 2^32 times (2^32 for 0);

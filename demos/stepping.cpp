@@ -1,7 +1,7 @@
 // Positions of a step session, and what the panel says about them.
 #include "stepping.h"
 
-#include <array>
+#include "highlevel.h"
 
 namespace demos::stepping
 {
@@ -13,8 +13,6 @@ using listings::Reg;
 using listings::Var;
 using machine::Flag;
 using machine::State;
-
-constexpr std::uint32_t lastElementOfX = 50000;
 
 std::string hexadecimal(std::uint32_t value, int width)
 {
@@ -36,43 +34,13 @@ std::string flagText(machine::FlagValue flag)
     return flag ? (*flag ? "1" : "0") : "?";
 }
 
-struct Row {
-    const char *key;
-    const char *caption;
-    Reg reg;
-    int width;
-};
-
-constexpr std::array<Row, 3> arithmeticRows = {
-    {{"AX", "AX", Reg::AX, 16}, {"CX", "CX", Reg::CX, 16}, {"DX", "DX", Reg::DX, 16}}};
-constexpr std::array<Row, 1> comparisonRows = {{{"AX", "AX", Reg::AX, 16}}};
-constexpr std::array<Row, 3> doubleLoopRows = {{{"EDI", "EDI = x +", Reg::EDI, 32},
-                                                {"EBX", "EBX", Reg::EBX, 32},
-                                                {"ECX", "ECX", Reg::ECX, 32}}};
-constexpr std::array<Row, 3> powerRows = {
-    {{"EAX", "EAX", Reg::EAX, 32}, {"ECX", "ECX", Reg::ECX, 32}, {"EDX", "EDX", Reg::EDX, 32}}};
-
-std::span<const Row> registerRows(int page)
-{
-    switch (page) {
-    case 1:
-        return arithmeticRows;
-    case 2:
-        return comparisonRows;
-    case 3:
-        return doubleLoopRows;
-    default:
-        return powerRows;
-    }
-}
-
-Value registerValue(const Row &row, const State &state)
+Value registerValue(const pages::RegisterRow &row, const State &state)
 {
     const auto value = state.get(row.reg);
     std::string text = "?";
     if (value)
         text = std::to_string(*value) + " " + hexadecimal(*value, row.width);
-    return {row.key, row.caption, text, value, false};
+    return {std::string(row.key), std::string(row.caption), text, value, false};
 }
 
 bool storesNext(const machine::Program &program, const State &state)
@@ -82,7 +50,7 @@ bool storesNext(const machine::Program &program, const State &state)
                listings::Operand::Kind::ElementOfX;
 }
 
-// Page 3: the element this pass's store writes, once it is known which.
+// The element this pass's store into x writes, once it is known which.
 std::optional<machine::Store> elementOfPass(const machine::Program &program, const State &state)
 {
     if (storesNext(program, state)) {
@@ -102,28 +70,34 @@ Value elementValue(const machine::Program &program, const State &state)
         return {"Element", "Element", "\u2013", std::nullopt, false};
     std::string text =
         "x[" + std::to_string(store->element) + "] := " + std::to_string(store->value);
-    if (store->element > lastElementOfX)
+    if (store->element > static_cast<std::uint32_t>(highLevel::lastIndexOfX))
         text += " (hinter x)";
     return {"Element", "Element", text, store->value, false};
 }
 
-std::vector<Value> valuesOf(const machine::Program &program, const State &state)
+std::vector<Value> valuesOf(const pages::Page &page, const machine::Program &program,
+                            const State &state)
 {
     std::vector<Value> values;
-    for (const Row &row : registerRows(program.page()))
+    for (const pages::RegisterRow &row : page.registers)
         values.push_back(registerValue(row, state));
-    if (program.page() == 3)
+    if (page.elementRow)
         values.push_back(elementValue(program, state));
     return values;
 }
 
-std::vector<Value> flagsOf(const State &state)
+std::string flagName(Flag flag)
 {
     static constexpr const char *names[] = {"CF", "ZF", "SF", "OF"};
+    return names[static_cast<std::size_t>(flag)];
+}
+
+std::vector<Value> flagsOf(const pages::Page &page, const State &state)
+{
     std::vector<Value> flags;
-    for (std::size_t f = 0; f < machine::flagCount; ++f) {
-        const auto flag = state.flags[f];
-        flags.push_back({names[f], names[f], flagText(flag),
+    for (const Flag f : page.flags) {
+        const auto flag = state.flag(f);
+        flags.push_back({flagName(f), flagName(f), flagText(flag),
                          flag ? std::optional<std::uint32_t>(*flag) : std::nullopt, false});
     }
     return flags;
@@ -172,9 +146,25 @@ std::string divideNote()
            "div cx bricht er mit einem Divisionsfehler ab. Es gibt keinen weiteren Schritt.";
 }
 
-std::string doubleLoopNote(const machine::Program &program, const State &start)
+std::string noteAt(const pages::Page &page, const machine::Program &program, const State &state)
 {
-    const auto A = static_cast<Integer>(*start.variable(Var::A));
+    std::string note;
+    const auto listing = program.listing();
+    if (state.divideError)
+        note = divideNote();
+    else if (state.line < listing.size() && listing[state.line].instruction.op == Op::Jg)
+        note = jumpNote(state);
+    const std::string always = page.stepNote ? page.stepNote(program, state) : std::string();
+    if (!note.empty() && !always.empty())
+        note += "\n\n";
+    return note + always;
+}
+
+} // namespace
+
+std::string doubleLoopNote(const machine::Program &program, const State &state)
+{
+    const auto A = static_cast<Integer>(*state.variable(Var::A));
     std::string note =
         "Gezeigt wird nur diese eine Schleife, und im Einzelschritt wird x nicht "
         "beschrieben. Gemessen wird eine andere Fassung: Sie wiederholt eine "
@@ -187,7 +177,7 @@ std::string doubleLoopNote(const machine::Program &program, const State &start)
                 std::to_string(program.passes()) +
                 " Durchläufen gleich A (dasselbe Bitmuster). Lange vorher schriebe die gezeigte "
                 "Schleife über das Ende von x hinaus (x hat die Elemente 0 bis 50000).";
-    } else if (program.passes() - 1 > lastElementOfX) {
+    } else if (program.passes() - 1 > static_cast<std::uint64_t>(highLevel::lastIndexOfX)) {
         note += " Mit " + equals("A", std::to_string(A)) +
                 " schriebe die gezeigte Schleife über das Ende von x hinaus (x hat die Elemente "
                 "0 bis 50000).";
@@ -195,9 +185,9 @@ std::string doubleLoopNote(const machine::Program &program, const State &start)
     return note;
 }
 
-std::string powerNote(const machine::Program &program, const State &start)
+std::string powerNote(const machine::Program &program, const State &state)
 {
-    const auto expon = static_cast<Integer>(*start.variable(Var::expon));
+    const auto expon = static_cast<Integer>(*state.variable(Var::expon));
     if (expon >= 1)
         return {};
     return "ECX beginnt mit " + std::to_string(static_cast<std::uint32_t>(expon)) +
@@ -206,27 +196,7 @@ std::string powerNote(const machine::Program &program, const State &start)
            std::to_string(program.passes()) + "-mal.";
 }
 
-std::string noteAt(const machine::Program &program, const State &state)
-{
-    std::string note;
-    const auto listing = program.listing();
-    if (state.divideError)
-        note = divideNote();
-    else if (state.line < listing.size() && listing[state.line].instruction.op == Op::Jg)
-        note = jumpNote(state);
-    std::string page;
-    if (program.page() == 3)
-        page = doubleLoopNote(program, state);
-    else if (program.page() == 4)
-        page = powerNote(program, state);
-    if (!note.empty() && !page.empty())
-        note += "\n\n";
-    return note + page;
-}
-
-} // namespace
-
-Shown describe(const machine::Program &program, std::uint64_t step)
+Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step)
 {
     step = std::min(step, program.steps());
     const State state = program.at(step);
@@ -234,51 +204,41 @@ Shown describe(const machine::Program &program, std::uint64_t step)
     shown.step = step;
     shown.steps = program.steps();
     shown.counter = "Schritt " + std::to_string(step) + " von " + std::to_string(shown.steps);
-    shown.values = valuesOf(program, state);
-    shown.flags = flagsOf(state);
+    shown.values = valuesOf(page, program, state);
+    shown.flags = flagsOf(page, state);
     if (step > 0) {
         const State before = program.at(step - 1);
-        markChanges(shown.values, valuesOf(program, before));
-        markChanges(shown.flags, flagsOf(before));
+        markChanges(shown.values, valuesOf(page, program, before));
+        markChanges(shown.flags, flagsOf(page, before));
     }
     if (state.line < program.listing().size()) {
         shown.registerLine = static_cast<int>(state.line);
         shown.highLevelLine = program.listing()[state.line].highLevelLine;
     }
-    shown.note = noteAt(program, state);
+    shown.note = noteAt(page, program, state);
     shown.canGoBack = step > 0;
     shown.canGoForward = step < shown.steps;
     return shown;
 }
 
-std::vector<Value> rowsOf(int page)
+std::vector<Value> rowsOf(const pages::Page &page)
 {
     std::vector<Value> rows;
-    for (const Row &row : registerRows(page))
-        rows.push_back({row.key, row.caption, "?", std::nullopt, false});
-    if (page == 3)
+    for (const pages::RegisterRow &row : page.registers)
+        rows.push_back({std::string(row.key), std::string(row.caption), "?", std::nullopt, false});
+    if (page.elementRow)
         rows.push_back({"Element", "Element", "\u2013", std::nullopt, false});
     return rows;
 }
 
-machine::Program programOf(int page, std::span<const Integer> values)
+std::vector<Value> flagRowsOf(const pages::Page &page)
 {
-    const auto value = [values](std::size_t i) { return i < values.size() ? values[i] : 0; };
-    const auto word = [&value](std::size_t i) { return static_cast<Word>(value(i)); };
-    switch (page) {
-    case 1:
-        return machine::Program::arithmetic(word(0), word(1));
-    case 2:
-        return machine::Program::comparison(word(0), word(1));
-    case 3:
-        return machine::Program::doubleLoop(value(0));
-    default:
-        return machine::Program::power(value(0), value(1));
-    }
+    return flagsOf(page, State{});
 }
 
-void Session::begin(const machine::Program &program)
+void Session::begin(const pages::Page &page, const machine::Program &program)
 {
+    page_ = &page;
     program_ = program;
     step_ = 0;
     show();
@@ -310,7 +270,7 @@ void Session::toEnd()
 
 void Session::show()
 {
-    view_.present(describe(*program_, step_));
+    view_.present(describe(*page_, *program_, step_));
 }
 
 } // namespace demos::stepping

@@ -6,18 +6,18 @@
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "machine.h"
+#include "page.h"
 
 namespace demos::stepping
 {
 
-// One row of the panel: a register (or page 3's element written) and its value.
+// One row of the panel: a register, a flag, or the element of x a store writes, and its value.
 struct Value {
-    std::string key;     // "AX", "EDI", ... as in the value label's name; "Element" on page 3
+    std::string key;     // "AX", "EDI", "CF", ... as in the value label's name; "Element" for x
     std::string caption; // what the row is called on the panel
     std::string text;    // the unsigned decimal value (or "?"), then its hexadecimal pattern
     std::optional<std::uint32_t> value; // for the readings; nothing when unknown
@@ -50,8 +50,8 @@ class Session
 public:
     explicit Session(StepView &view) : view_(view) {}
 
-    // Starts over before the first instruction, with the numbers of a click.
-    void begin(const machine::Program &program);
+    // Starts over before the first instruction of a click's program on `page`.
+    void begin(const pages::Page &page, const machine::Program &program);
     bool active() const { return program_.has_value(); }
 
     void forward();
@@ -64,18 +64,23 @@ private:
     void show();
 
     StepView &view_;
+    const pages::Page *page_ = nullptr;
     std::optional<machine::Program> program_;
     std::uint64_t step_ = 0;
 };
 
-// What the panel shows at `step` of `program`.
-Shown describe(const machine::Program &program, std::uint64_t step);
+// What the panel of `page` shows at `step` of `program`.
+Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step);
 
-// The rows a page's panel shows, with no value yet: before the page's first click.
-std::vector<Value> rowsOf(int page);
+// The register rows and the flags a page's panel shows, with no value yet: before the page's
+// first click.
+std::vector<Value> rowsOf(const pages::Page &page);
+std::vector<Value> flagRowsOf(const pages::Page &page);
 
-// The program a click on `page` (1 to 4) ran, from the values it read from its fields in
-// order: A and B, A alone, or basis and expon. Pages 1 and 2 take the low 16 bits.
-machine::Program programOf(int page, std::span<const Integer> values);
+// The notes that hold at every position of a page's listing, for the descriptors: how page 3's
+// shown loop differs from the timed one, and how often page 4's loop runs for an exponent
+// below 1 (none above).
+std::string doubleLoopNote(const machine::Program &program, const machine::State &state);
+std::string powerNote(const machine::Program &program, const machine::State &state);
 
 } // namespace demos::stepping

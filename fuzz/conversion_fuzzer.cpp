@@ -11,7 +11,6 @@
 #include "comparison.h"
 #include "conversion.h"
 #include "doubleloop.h"
-#include "errors.h"
 #include "fakes.h"
 #include "plain_rules.h"
 #include "power.h"
@@ -106,13 +105,13 @@ void checkPagesOneAndTwo(const std::string &first, const std::string &second)
     MemoryField edit1(first), edit2(second);
     MemoryBox memo2, memo4;
     demos::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
-    bool divisionByZero = false;
-    try {
-        demos::arithmeticClick(arithmetic);
-    } catch (const demos::DemoError &) {
-        divisionByZero = true;
-    }
-    check(divisionByZero == (B == 0), "page 1 raises its error wrongly", first + '\n' + second);
+    const demos::ClickResult click = demos::arithmeticClick(arithmetic);
+    check(click.error.has_value() == (B == 0), "page 1 stops with its error wrongly",
+          first + '\n' + second);
+    check(click.fields.size() == 2 && click.fields[0].value == Word(valueRead(first)) &&
+              click.fields[1].value == B &&
+              click.fields[1].failure.has_value() != plain::reading(second).has_value(),
+          "page 1 records what it read wrongly", first + '\n' + second);
     check(memo2.lines.size() == (B == 0 ? 3u : 5u) && memo4.lines.size() == (B == 0 ? 0u : 5u),
           "page 1 shows the wrong number of lines", first + '\n' + second);
     check(edit1.value == fieldAfter(first) && edit2.value == fieldAfter(second),
@@ -137,12 +136,7 @@ void checkPagesThreeAndFour(const std::string &first, const std::string &second)
         MemoryBox memo10, memo12;
         MemoryBusy busy;
         demos::DoubleLoopPage page{edit5, memo10, memo12, busy};
-        bool tooLarge = false;
-        try {
-            demos::doubleLoopClick(page);
-        } catch (const demos::DemoError &) {
-            tooLarge = true;
-        }
+        const bool tooLarge = demos::doubleLoopClick(page).error.has_value();
         check(tooLarge == (A > demos::maxPasses) && busy.depth == 0 &&
                   memo10.lines.size() == (tooLarge ? 0u : 1u) &&
                   memo12.lines.size() == memo10.lines.size() && edit5.value == fieldAfter(first),

@@ -1,6 +1,7 @@
-// The real window's colours in a light and a dark palette, its zoom and where it is placed. The
-// zoom and the placement are handed the available area each test wants; only the keys and the
-// wheel use the screen's, a desktop-sized one set for the offscreen platform.
+// The real window's colours in a light and a dark palette, the keyboard focus's ring, its zoom
+// and where it is placed. The zoom and the placement are handed the available area each test
+// wants; only the keys and the wheel use the screen's, a desktop-sized one set for the
+// offscreen platform.
 #include <QApplication>
 #include <QGroupBox>
 #include <QHelpEvent>
@@ -136,6 +137,74 @@ QMap<QWidget *, Look> looksOf(TForm1 &form)
 
 const QRect largeScreen(0, 0, 3840, 2160);
 
+// The pixel size of the tooltip on show, 0 for none.
+int toolTipPixels()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible())
+            return QFontInfo(window->font()).pixelSize();
+    }
+    return 0;
+}
+
+// Where the focus ring of a control lies, in the window's coordinates: along the inside of the
+// control, or of the current tab for the page control.
+QRect ringArea(QWidget &form, QWidget *control)
+{
+    QRect area = control->rect();
+    if (auto *pages = qobject_cast<PageControl *>(control))
+        area = pages->tabRect(pages->currentIndex());
+    return area.translated(control->mapTo(&form, QPoint(0, 0)));
+}
+
+// The middle of each side of `area`, `depth` pixels in from it (out of it for a negative one).
+QList<QPoint> sideMiddles(const QRect &area, int depth)
+{
+    const QPoint centre = area.center();
+    return {{centre.x(), area.top() + depth},
+            {centre.x(), area.bottom() - depth},
+            {area.left() + depth, centre.y()},
+            {area.right() - depth, centre.y()}};
+}
+
+// What is wrong with the ring `width` pixels wide in `focused` (the window with the control
+// focused) against `unfocused` (the same window with the focus elsewhere); empty when nothing.
+QString ringFault(const QImage &focused, const QImage &unfocused, const QRect &area, int width,
+                  const QColor &highlight)
+{
+    const QColor ring = focused.pixelColor(sideMiddles(area, 0)[0]);
+    if (std::abs(ring.hsvHue() - highlight.hsvHue()) > 8)
+        return "not a shade of the highlight: " + ring.name();
+    for (int depth = 0; depth < width; ++depth) {
+        for (const QPoint &at : sideMiddles(area, depth)) {
+            if (focused.pixelColor(at) != ring)
+                return QString("%1 at %2,%3")
+                    .arg(focused.pixelColor(at).name())
+                    .arg(at.x())
+                    .arg(at.y());
+            if (unfocused.pixelColor(at) == ring)
+                return QString("the same without the focus at %1,%2").arg(at.x()).arg(at.y());
+        }
+    }
+    // Inside, the control's own background above and below its text; a selection or a mark
+    // beside the text may touch the ring. Outside, whatever lies around it.
+    QList<QPoint> neighbours = sideMiddles(area, width).mid(0, 2);
+    for (const QPoint &outside : sideMiddles(area, -1)) {
+        if (focused.rect().contains(outside))
+            neighbours << outside;
+    }
+    for (const QPoint &at : std::as_const(neighbours)) {
+        const QColor beside = focused.pixelColor(at);
+        if (contrast(ring, beside) < 3.0)
+            return QString("%1 on %2 at %3,%4: %5 : 1")
+                .arg(ring.name(), beside.name())
+                .arg(at.x())
+                .arg(at.y())
+                .arg(contrast(ring, beside), 0, 'f', 2);
+    }
+    return {};
+}
+
 } // namespace
 
 class AppearanceTest : public QObject
@@ -145,9 +214,12 @@ class AppearanceTest : public QObject
 private slots:
     void everyTextIsReadable_data();
     void everyTextIsReadable();
+    void focusRingOnEveryStopOfTheTabOrder_data();
+    void focusRingOnEveryStopOfTheTabOrder();
     void zoomScalesLayoutFontsAndLaterPanels();
     void zoomStepsThatDoNotFitAreNotTaken();
     void keysAndWheelZoomOnTheScreen();
+    void windowIsNeverSmallerThanItsLayout();
     void windowIsPlacedOnTheAvailableArea();
     void windowIconHasItsRenderedSizes();
 };
@@ -207,6 +279,82 @@ void AppearanceTest::everyTextIsReadable()
     QApplication::setPalette(before);
 }
 
+void AppearanceTest::focusRingOnEveryStopOfTheTabOrder_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("ringWidth");
+    QTest::newRow("light") << QApplication::style()->standardPalette() << 100 << 2;
+    QTest::newRow("dark") << darkPalette() << 100 << 2;
+    QTest::newRow("light at 200 %") << QApplication::style()->standardPalette() << 200 << 4;
+    QTest::newRow("dark at 200 %") << darkPalette() << 200 << 4;
+}
+
+void AppearanceTest::focusRingOnEveryStopOfTheTabOrder()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(int, percent);
+    QFETCH(int, ringWidth);
+    const QPalette before = QApplication::palette();
+    QApplication::setPalette(palette);
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // Zoomed with the ring on, the ring follows its control's new size, the zoom having met
+        // it on another control before.
+        auto *zoom = form.findChild<Zoom *>();
+        find<QWidget>(form, "Button1")->setFocus(Qt::TabFocusReason);
+        QVERIFY(zoom->zoomTo(125, largeScreen));
+        auto *edit1 = find<QWidget>(form, "Edit1");
+        edit1->setFocus(Qt::TabFocusReason);
+        QVERIFY(zoom->zoomTo(percent, largeScreen));
+        const QColor highlight = palette.color(QPalette::Active, QPalette::Highlight);
+        auto *pages = find<PageControl>(form, "PageControl1");
+        const QImage zoomedOnEdit1 = form.grab().toImage();
+        pages->setFocus(Qt::TabFocusReason);
+        QCOMPARE(ringFault(zoomedOnEdit1, form.grab().toImage(), ringArea(form, edit1), ringWidth,
+                           highlight),
+                 QString());
+        type(form, "Edit5", "100"); // page 3's loops take no time
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            // After a click, so that the step panel's buttons are in the tab order too.
+            find<QPushButton>(form, qPrintable(QString("Button%1").arg(page + 1)))->click();
+            // Every control of the page the Tab key can reach, and the tabs.
+            QStringList reachable = {pages->objectName()};
+            for (auto *control : pages->page(page)->findChildren<QWidget *>()) {
+                if ((control->focusPolicy() & Qt::TabFocus) && control->isEnabled() &&
+                    control->isVisible())
+                    reachable << control->objectName();
+            }
+
+            pages->setFocus(Qt::TabFocusReason);
+            QList<QWidget *> stops;
+            QList<QImage> shots;
+            do {
+                stops << QApplication::focusWidget();
+                shots << form.grab().toImage();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            } while (QApplication::focusWidget() != pages && stops.size() < 40);
+            shots << form.grab().toImage(); // the first again, with the focus on the tabs
+
+            QStringList reached;
+            for (const QWidget *stop : std::as_const(stops))
+                reached << stop->objectName();
+            reached.sort();
+            reachable.sort();
+            QCOMPARE(reached, reachable);
+            for (int i = 0; i < stops.size(); ++i) {
+                const QString fault = ringFault(shots[i], shots[i + 1], ringArea(form, stops[i]),
+                                                ringWidth, highlight);
+                QVERIFY2(fault.isEmpty(), qPrintable(stops[i]->objectName() + ": " + fault));
+            }
+        }
+    }
+    QApplication::setPalette(before);
+}
+
 void AppearanceTest::zoomScalesLayoutFontsAndLaterPanels()
 {
     TForm1 form;
@@ -227,6 +375,18 @@ void AppearanceTest::zoomScalesLayoutFontsAndLaterPanels()
     auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
     QTRY_VERIFY(isBold(memo4->document()->findBlockByNumber(3)));
     const auto atStart = looksOf(form);
+    // What F1 on a marked line shows: its explanation, in a tooltip.
+    const auto explainMarkedLine = [memo4] {
+        QTextCursor line(memo4->document()->findBlockByNumber(3));
+        line.movePosition(QTextCursor::NextCharacter);
+        memo4->setTextCursor(line);
+        QToolTip::hideText();
+        QTest::keyClick(memo4, Qt::Key_F1);
+        return QToolTip::text();
+    };
+    QVERIFY(explainMarkedLine().contains("div cx teilt DX:AX"));
+    const int toolTipAt100 = toolTipPixels();
+    QVERIFY(toolTipAt100 > 0);
 
     auto *zoom = form.findChild<Zoom *>();
     QVERIFY(zoom->zoomTo(200, largeScreen));
@@ -266,11 +426,16 @@ void AppearanceTest::zoomScalesLayoutFontsAndLaterPanels()
     QApplication::sendEvent(memo4->viewport(), &hover);
     QVERIFY(QToolTip::isVisible());
     QVERIFY2(QToolTip::text().contains("div cx teilt DX:AX"), qPrintable(QToolTip::text()));
+    QCOMPARE(toolTipPixels(), 2 * toolTipAt100);
+    QVERIFY(explainMarkedLine().contains("div cx teilt DX:AX"));
+    QCOMPARE(toolTipPixels(), 2 * toolTipAt100);
     QToolTip::hideText();
 
     QVERIFY(zoom->zoomTo(100, largeScreen));
     QCOMPARE(form.size(), QSize(766, 525));
     QCOMPARE(looksOf(form), atStart);
+    QVERIFY(explainMarkedLine().contains("div cx teilt DX:AX"));
+    QCOMPARE(toolTipPixels(), toolTipAt100);
 }
 
 void AppearanceTest::zoomStepsThatDoNotFitAreNotTaken()
@@ -308,9 +473,14 @@ void AppearanceTest::keysAndWheelZoomOnTheScreen()
     QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(zoom->percent(), 200);
-    // 250 % would be 1915 x 1313: too high for the screen, so the step is not taken.
+    // 250 % would be 1915 x 1313: too high for the screen, so the step is not taken, and a
+    // short note says so.
+    QToolTip::hideText();
     QTest::keyClick(memo3, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(zoom->percent(), 200);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(),
+             QString::fromUtf8("Größer geht auf diesem Bildschirm nicht (200 %)."));
     QCOMPARE(memo3->toPlainText(), listing);
     QVERIFY(screen.contains(form.frameGeometry()));
     QTest::keyClick(memo3, Qt::Key_Minus, Qt::ControlModifier);
@@ -337,6 +507,37 @@ void AppearanceTest::keysAndWheelZoomOnTheScreen()
     QCOMPARE(zoom->percent(), 100);
     QCOMPARE(form.size(), QSize(766, 525));
     QCOMPARE(form.pos(), QPoint(456, 118));
+    // At the smallest step, a step down says that there is none.
+    turn(-120, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 100);
+    QCOMPARE(QToolTip::text(), QString::fromUtf8("Kleiner als 100 % geht nicht."));
+    QToolTip::hideText();
+}
+
+void AppearanceTest::windowIsNeverSmallerThanItsLayout()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *zoom = form.findChild<Zoom *>();
+    // Shrunk as far as it goes, the window still shows the first page's fields and Start.
+    const auto shrunk = [&form] {
+        form.resize(200, 150);
+        for (const char *name : {"Edit1", "Edit2", "Button1", "Memo3"}) {
+            auto *control = find<QWidget>(form, name);
+            const QRect shown(control->mapTo(&form, QPoint(0, 0)), control->size());
+            if (!form.rect().contains(shown))
+                return QString(name);
+        }
+        return QString();
+    };
+    for (int percent : {100, 150, 200, 125}) {
+        QVERIFY(zoom->zoomTo(percent, largeScreen));
+        const QSize layout = zoom::scaled(QSize(766, 525), percent);
+        QCOMPARE(form.minimumSize(), layout);
+        QCOMPARE(shrunk(), QString());
+        QCOMPARE(form.size(), layout);
+    }
 }
 
 void AppearanceTest::windowIsPlacedOnTheAvailableArea()

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "arithmetic.h"
-#include "errors.h"
 #include "fakes.h"
 
 namespace demos
@@ -19,13 +18,24 @@ struct ArithmeticFixture : ::testing::Test {
     MemoryBox memo2, memo4;
     ArithmeticPage page{edit1, edit2, memo2, memo4};
 
-    void click(const std::string &a, const std::string &b)
+    ClickResult click(const std::string &a, const std::string &b)
     {
         edit1.value = a;
         edit2.value = b;
-        arithmeticClick(page);
+        return arithmeticClick(page);
     }
 };
+
+// What the click's lines show, column by column, as "x1=13".
+Lines shown(const ClickResult &click, Column column)
+{
+    Lines lines;
+    for (const WrittenLine &line : click.lines) {
+        if (line.column == column)
+            lines.push_back(line.shows + "=" + std::to_string(line.value));
+    }
+    return lines;
+}
 
 struct ArithmeticCase {
     const char *name;
@@ -39,9 +49,17 @@ struct ArithmeticColumns : ArithmeticFixture, ::testing::WithParamInterface<Arit
 TEST_P(ArithmeticColumns, ShowBothColumns)
 {
     const auto &c = GetParam();
-    click(c.a, c.b);
+    const ClickResult result = click(c.a, c.b);
     EXPECT_EQ(memo2.lines, c.highLevel);
     EXPECT_EQ(memo4.lines, c.registerLevel);
+    EXPECT_FALSE(result.error);
+    // The click's record of its lines says the same, line by line.
+    ASSERT_EQ(result.lines.size(), 10u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(result.lines[i].text, c.highLevel[i]);
+        EXPECT_EQ(result.lines[5 + i].text, c.registerLevel[i]);
+        EXPECT_EQ(result.lines[5 + i].shows, "x" + std::to_string(i + 1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,16 +129,23 @@ struct DivisionByZero : ArithmeticFixture, ::testing::WithParamInterface<Divisio
 TEST_P(DivisionByZero, StopsAfterThreeLinesAndLeavesTheRegisterColumn)
 {
     click("8", "5");
-    try {
-        click("300", GetParam().b);
-        FAIL() << "expected a division by zero";
-    } catch (const DemoError &error) {
-        EXPECT_STREQ(error.what(), "Division durch Null");
-    }
+    const ClickResult result = click("300", GetParam().b);
+    EXPECT_EQ(result.error, "Division durch Null");
     EXPECT_EQ(memo2.lines, (Lines{"13", "3", "40", "1", "3", "300", "300", "0"}));
     EXPECT_EQ(memo4.lines, (Lines{"13", "3", "40", "1", "3"}));
     EXPECT_EQ(memo4.clearCount, 1);
     EXPECT_EQ(edit2.value, GetParam().edit2After);
+
+    // What the click did is there all the same: what it read, the three lines it wrote, and its
+    // program, which stops at div cx as the processor does.
+    EXPECT_EQ(shown(result, Column::highLevel), (Lines{"x1=300", "x2=300", "x3=0"}));
+    EXPECT_EQ(shown(result, Column::registerLevel), Lines{});
+    EXPECT_EQ(result.field("A")->value, 300);
+    EXPECT_EQ(result.field("B")->value, 0);
+    EXPECT_EQ(result.field("B")->typed, GetParam().b);
+    EXPECT_EQ(result.field("B")->failure.has_value(), GetParam().edit2After == std::string("1"));
+    ASSERT_TRUE(result.program);
+    EXPECT_TRUE(result.program->end().divideError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DivisionByZero,
@@ -131,11 +156,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, DivisionByZero,
 
 TEST_F(ArithmeticFixture, FailedConversionComputesWithZeroAndTheNextClickReadsOne)
 {
-    click("abc", "4");
+    const ClickResult failed = click("abc", "4");
     EXPECT_EQ(edit1.value, "1");
     EXPECT_EQ(memo2.lines, (Lines{"4", "-4", "0", "0", "0"}));
-    arithmeticClick(page);
+    ASSERT_EQ(failed.fields.size(), 2u);
+    EXPECT_EQ(failed.field("A")->typed, "abc");
+    EXPECT_EQ(failed.field("A")->failure, ConversionFailure::noDigits);
+    EXPECT_EQ(failed.field("A")->value, 0);
+    EXPECT_FALSE(failed.field("B")->failure);
+    EXPECT_EQ(shown(failed, Column::registerLevel),
+              (Lines{"x1=4", "x2=65532", "x3=0", "x4=0", "x5=0"}));
+    EXPECT_FALSE(failed.error);
+    EXPECT_EQ(failed.program->end(), machine::Program::arithmetic(0, 4).end());
+
+    const ClickResult next = arithmeticClick(page);
     EXPECT_EQ(memo4.lines, (Lines{"5", "65533", "4", "0", "1"}));
+    EXPECT_EQ(next.field("A")->value, 1);
+    EXPECT_FALSE(next.field("A")->failure);
 }
 
 } // namespace

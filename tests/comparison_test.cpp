@@ -18,11 +18,11 @@ struct ComparisonFixture : ::testing::Test {
     MemoryBox memo6, memo8;
     ComparisonPage page{edit3, edit4, memo6, memo8};
 
-    void click(const std::string &a, const std::string &b)
+    ClickResult click(const std::string &a, const std::string &b)
     {
         edit3.value = a;
         edit4.value = b;
-        comparisonClick(page);
+        return comparisonClick(page);
     }
 };
 
@@ -59,12 +59,24 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ComparisonFixture, EmptyFieldsAreResetAndCompareZeroWithZero)
 {
-    comparisonClick(page);
+    const ClickResult result = comparisonClick(page);
     EXPECT_EQ(edit3.value, "1");
     EXPECT_EQ(edit4.value, "1");
     EXPECT_EQ(memo6.lines, Lines{"X1 = 2"});
     EXPECT_EQ(memo8.lines, Lines{"X1 = 2"});
     EXPECT_EQ(edit3.focusCount, 1);
+
+    for (const char *variable : {"A", "B"}) {
+        EXPECT_EQ(result.field(variable)->failure, ConversionFailure::empty);
+        EXPECT_EQ(result.field(variable)->value, 0);
+    }
+    ASSERT_EQ(result.lines.size(), 2u);
+    const std::size_t registerLine = *result.line(Column::registerLevel, "x1");
+    EXPECT_EQ(result.lines[registerLine].text, "X1 = 2");
+    EXPECT_EQ(result.lines[registerLine].value, 2);
+    EXPECT_EQ(result.linesAfter(registerLine), 0u);
+    EXPECT_FALSE(result.error);
+    EXPECT_EQ(result.program->end(), machine::Program::comparison(0, 0).end());
 }
 
 TEST_F(ComparisonFixture, BoxesAreNeverCleared)

@@ -11,11 +11,14 @@
 #include <QTest>
 #include <QTimer>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "giveninput.h"
 #include "pagecontrol.h"
+#include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
 using formtesting::find;
 using formtesting::type;
@@ -27,21 +30,11 @@ namespace
 std::shared_ptr<QStringList> closeNextMenu()
 {
     auto texts = std::make_shared<QStringList>();
-    auto *timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, texts, started] {
-        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (const QAction *action : menu->actions())
-                *texts << action->text();
-            menu->close();
-        } else if (started->elapsed() < 5000) {
-            return;
-        }
-        timer->deleteLater();
-        timer->stop();
+    formtesting::closeNext<QMenu>([texts](QMenu *menu) {
+        for (const QAction *action : menu->actions())
+            *texts << action->text();
+        menu->close();
     });
-    timer->start(10);
     return texts;
 }
 
@@ -72,6 +65,7 @@ private slots:
 void DesktopTest::initTestCase()
 {
     QVERIFY2(loadGermanQtTexts(*qApp), "qtbase_de.qm not found (package qt6-translations-l10n)");
+    installPageControlAccessibility(); // as the program's entry does
 }
 
 void DesktopTest::fieldContextMenuIsGerman()
@@ -148,10 +142,11 @@ void DesktopTest::inputGivenDuringARunIsDropped_data()
                             << "Memo15";
 }
 
-// The window system stamps input with its own clock. A click and a key stamped before the run
-// ended, but taken only after it, were given while the window was blocked: they must not start
-// a second run or reach the field. A key stamped after the run must. (Stamped as the run
-// starts, as a run of a few milliseconds leaves no room for a stamp within it.)
+// The window system stamps input with its own clock. A click, a key and a Ctrl+wheel stamped
+// before the run ended, but taken only after it, were given while the window was blocked: they
+// must not start a second run, reach the field or zoom the window. A key stamped after the run
+// must. (Stamped as the run starts, as a run of a few milliseconds leaves no room for a stamp
+// within it.)
 void DesktopTest::inputGivenDuringARunIsDropped()
 {
     QFETCH(int, page);
@@ -170,17 +165,22 @@ void DesktopTest::inputGivenDuringARunIsDropped()
     // Given as the run starts, taken only after it.
     giveninput::click(button);
     giveninput::key(edit, 'x');
+    giveninput::zoomWheel(find<QPlainTextEdit>(form, qPrintable(box)));
     button->click();
     giveninput::later();
     giveninput::key(edit, 'y');
 
     QTRY_COMPARE(edit->text(), QString("300y"));
     QCOMPARE(lineCount(find<QPlainTextEdit>(form, qPrintable(box))), linesBefore + 1);
+    QCOMPARE(form.findChild<Zoom *>()->percent(), 100);
     QVERIFY(!QApplication::overrideCursor());
 
     // Input given after the run acts as always.
     giveninput::click(button);
     QTRY_COMPARE(lineCount(find<QPlainTextEdit>(form, qPrintable(box))), linesBefore + 2);
+    giveninput::later();
+    giveninput::zoomWheel(edit);
+    QTRY_COMPARE(form.findChild<Zoom *>()->percent(), 125);
 }
 
 void DesktopTest::enterOnAFocusedStartClicksIt_data()

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "doubleloop.h"
-#include "errors.h"
 #include "fakes.h"
 #include "highlevel.h"
 #include "registers.h"
@@ -123,10 +122,10 @@ struct DoubleLoopFixture : ::testing::Test {
     MemoryBusy busy;
     DoubleLoopPage page{edit5, memo10, memo12, busy};
 
-    void click(const std::string &a)
+    ClickResult click(const std::string &a)
     {
         edit5.value = a;
-        doubleLoopClick(page);
+        return doubleLoopClick(page);
     }
 };
 
@@ -141,8 +140,9 @@ bool isTimeLine(const std::string &line)
 
 TEST_F(DoubleLoopFixture, EachClickAddsOneTimeLineToEachBox)
 {
-    for (const char *a : {"2", "300", "1", "0", "-5", "abc"})
+    for (const char *a : {"2", "300", "1", "0", "-5"})
         click(a);
+    const ClickResult failed = click("abc");
     ASSERT_EQ(memo10.lines.size(), 8u);
     ASSERT_EQ(memo12.lines.size(), 8u);
     EXPECT_EQ((Lines{memo10.lines[0], memo10.lines[1]}), (Lines{"Zeit =", ""}));
@@ -155,19 +155,26 @@ TEST_F(DoubleLoopFixture, EachClickAddsOneTimeLineToEachBox)
     EXPECT_EQ(edit5.focusCount, 6);
     EXPECT_EQ(busy.begins, 6);
     EXPECT_EQ(busy.depth, 0);
+
+    // The failed read is in the click's record, and so are the two times it wrote.
+    EXPECT_EQ(failed.field("A")->failure, ConversionFailure::noDigits);
+    EXPECT_EQ(failed.field("A")->value, 0);
+    ASSERT_EQ(failed.lines.size(), 2u);
+    EXPECT_EQ(failed.lines[0].text, memo10.lines.back());
+    EXPECT_EQ(failed.lines[1].text, memo12.lines.back());
+    EXPECT_EQ(failed.lines[1].column, Column::registerLevel);
+    EXPECT_EQ(failed.lines[1].shows, "msec");
+    EXPECT_EQ(failed.program->end(), machine::Program::doubleLoop(0).end());
 }
 
 TEST_F(DoubleLoopFixture, ATooLargeStoresNothingAndAddsNoLine)
 {
     for (const char *a : {"50001", "2147483647"}) {
         fill(0xFFFF);
-        try {
-            click(a);
-            FAIL() << "expected an error for A = " << a;
-        } catch (const DemoError &error) {
-            EXPECT_STREQ(error.what(), "A darf h\xC3\xB6"
-                                       "chstens 50000 sein");
-        }
+        const ClickResult result = click(a);
+        EXPECT_EQ(result.error, "A darf h\xC3\xB6"
+                                "chstens 50000 sein");
+        EXPECT_TRUE(result.lines.empty());
         EXPECT_EQ(changed(0xFFFF), 0u);
     }
     EXPECT_EQ(memo10.lines.size(), 2u);
@@ -187,14 +194,34 @@ TEST_F(DoubleLoopFixture, LargestAFillsBothPatterns)
     EXPECT_EQ(x[50000], 50000);
 }
 
-TEST(Ticks, DifferenceWrapsAndIsShownSigned)
+// The counter is 32 bits wide: a pair of readings across its wrap still gives the time between
+// them, and a difference of 2^31 or more reads negative, as the signed Integer shows it.
+TEST(Ticks, ElapsedLineWrapsAndIsShownSigned)
 {
-    StartTick = 0xFFFFFFF0u;
-    EndTick = 0x00000010u;
-    EXPECT_EQ(static_cast<Integer>(EndTick - StartTick), 32);
+    const struct {
+        std::uint32_t start, end;
+        const char *line;
+    } cases[] = {
+        {1000, 1250, "msec = 250"},
+        {7, 7, "msec = 0"},
+        {0xFFFFFFF0u, 0x00000010u, "msec = 32"},
+        {0, 0x80000000u, "msec = -2147483648"},
+        {0x10u, 0x0Fu, "msec = -1"},
+    };
+    for (const auto &c : cases) {
+        StartTick = c.start;
+        EndTick = c.end;
+        EXPECT_EQ(elapsed(), c.line) << c.start << " to " << c.end;
+    }
+}
+
+TEST(Ticks, ImmediateReadingsGiveAFewMilliseconds)
+{
     StartTimer();
     StopTimer();
-    EXPECT_LE(static_cast<Integer>(EndTick - StartTick), 1000);
+    const std::string line = elapsed();
+    ASSERT_TRUE(isTimeLine(line)) << line;
+    EXPECT_LE(*textToInteger(line.substr(line.find("= ") + 2)), 1000) << line;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include "giveninput.h"
@@ -41,6 +42,15 @@ void key(QWidget *target, char letter)
 {
     auto *event = new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (letter - 'a'), Qt::NoModifier,
                                 QString(QChar(letter)));
+    event->setTimestamp(now);
+    QCoreApplication::postEvent(target, event);
+}
+
+void zoomWheel(QWidget *target)
+{
+    const QPointF at = QRectF(target->rect()).center();
+    auto *event = new QWheelEvent(at, target->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
+                                  Qt::ControlModifier, Qt::NoScrollPhase, false);
     event->setTimestamp(now);
     QCoreApplication::postEvent(target, event);
 }

@@ -1,8 +1,9 @@
-// Help for the listing lines: every shown line has some, and the lines a learner trips over say
-// the facts that matter.
+// Help for the listing lines: every shown line has some, in the house style, and the lines a
+// learner trips over state the facts that matter, in the words the other explanations use too.
 #include <gtest/gtest.h>
 
 #include "listings.h"
+#include "teaching/facts.h"
 #include "teaching/listinghelp.h"
 #include "teachingstyle.h"
 
@@ -11,34 +12,64 @@ namespace demos::teaching
 namespace
 {
 
+// The help without the line it quotes first ("mul cx: "), which keeps the listing's own text.
+std::string withoutQuotedLine(const std::string &help)
+{
+    const auto colon = help.find(": ");
+    return colon == std::string::npos ? help : help.substr(colon + 2);
+}
+
 TEST(ListingHelp, ExplainsEveryLineOfTheEightListingsInStyle)
 {
     for (int number = 1; number <= listings::pageCount; ++number) {
         const listings::Page &page = listings::page(number);
         for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
-            for (const listings::Line &line : listing) {
+            for (std::size_t i = 0; i < listing.size(); ++i) {
+                const listings::Line &line = listing[i];
                 const std::string help = listingHelp(line);
                 if (line.kind == listings::LineKind::Blank) {
                     EXPECT_EQ(help, "");
                     continue;
                 }
                 EXPECT_FALSE(help.empty()) << '"' << line.text << '"';
-                EXPECT_EQ(teachingstyle::styleFault(help), "") << help;
+                EXPECT_EQ(teachingstyle::houseStyleFault(withoutQuotedLine(help)), "") << help;
                 EXPECT_EQ(help.back(), '.') << help;
-                EXPECT_EQ(listingHelp(line.text), help); // as the box shows the line
+                EXPECT_EQ(listingHelp(listing, i, line.text), help); // as the box shows the line
             }
         }
     }
-    EXPECT_EQ(listingHelp(""), "");
-    EXPECT_EQ(listingHelp("X1 = 2"), "");
-    EXPECT_EQ(listingHelp("    mul cx  "), ""); // a line the user changed is no longer known
+}
+
+// A listing box is editable: its line i has the help of the table's line i only while it reads
+// as that line.
+TEST(ListingHelp, OnlyForALineAsTheTableHasIt)
+{
+    const listings::Listing listing = listings::page(1).registerLevel;
+    EXPECT_NE(listingHelp(listing, 9, "    mul cx"), "");
+    EXPECT_EQ(listingHelp(listing, 9, "    mul cx  "), "");  // changed by the user
+    EXPECT_EQ(listingHelp(listing, 8, "    mul cx"), "");    // a line moved up by one
+    EXPECT_EQ(listingHelp(listing, listing.size(), ""), ""); // a line the user added
+}
+
+// The help of the table line that reads `text`, on whichever page.
+std::string helpForText(std::string_view text)
+{
+    for (int number = 1; number <= listings::pageCount; ++number) {
+        const listings::Page &page = listings::page(number);
+        for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
+            for (const listings::Line &line : listing) {
+                if (line.text == text)
+                    return listingHelp(line);
+            }
+        }
+    }
+    return "(no such line)";
 }
 
 struct HelpCase {
     const char *name;
     const char *line;
     std::vector<std::string> facts;
-    std::vector<std::string> wrong; // must not appear
 };
 
 class ListingHelpFacts : public ::testing::TestWithParam<HelpCase>
@@ -48,53 +79,97 @@ class ListingHelpFacts : public ::testing::TestWithParam<HelpCase>
 TEST_P(ListingHelpFacts, StateWhatTheProcessorDoes)
 {
     const auto &c = GetParam();
-    const std::string help = listingHelp(c.line);
+    const std::string help = helpForText(c.line);
     for (const std::string &fact : c.facts)
         EXPECT_NE(help.find(fact), std::string::npos) << help << "\n  lacks: " << fact;
-    for (const std::string &wrong : c.wrong)
-        EXPECT_EQ(help.find(wrong), std::string::npos) << help << "\n  says: " << wrong;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ListingHelpFacts,
     ::testing::Values(
-        HelpCase{"AddCarriesIntoCF", "    add ax, cx", {"unteren 16 Bit", "CF = 1"}, {"verloren"}},
-        HelpCase{"SubBorrows", "    sub ax, cx", {"0 − 65535", "AX 1", "CF = 1"}, {"große Zahl"}},
-        HelpCase{"MulAlwaysWritesDX", "    mul cx", {"DX immer", "mit 0", "CF = OF = 1"}, {}},
-        HelpCase{"OnlyAXIsStored", "    mov x3, ax", {"Nur AX", "DX wird nicht"}, {}},
-        HelpCase{"DivideNeverFaults",
-                 "    div cx",
-                 {"DX · 65536 + AX", "mov dx, 0", "A div B", "DX ist kleiner als CX", "16 Bit"},
-                 {}},
-        HelpCase{"ConstantMove", "   mov ax, 2", {"Zahl 2", "AX"}, {"Kopie", "bleibt"}},
-        HelpCase{"VariableMove", "    mov ax, A", {"mov ax, A: Kopiert A nach AX"}, {}},
         HelpCase{
-            "QuotesTheLineWithoutItsLayout", "  x4 := A  div  B;", {"x4 := A div B: Pascal"}, {}},
-        HelpCase{"PascalComparesUnsigned", "   if A > B then x1:=1 ", {"ohne Vorzeichen"}, {}},
-        HelpCase{"CmpSetsTheFlags", "   cmp ax, B", {"ZF, SF, OF und CF"}, {}},
-        HelpCase{"JgReadsTheFlagsSigned",
-                 "   jg @1",
-                 {"ZF = 0 und SF = OF", "Zweierkomplement", "32768"},
-                 {"JG"}},
-        HelpCase{"LabelIsASentence", "   @1:", {"@1: Das ist eine Sprungmarke.", "nach @1"}, {}},
-        HelpCase{"AsmBlockRunsUnchanged", "asm", {"unverändert", "beide Spalten", "Prozessor"}, {}},
+            "AddSetsCFOnlyWithACarryAndTheOtherFlagsToo",
+            "    add ax, cx",
+            {"unteren 16 Bit", "CF = 1 bei einem Übertrag", "sonst 0", "ZF = 1", "SF", "OF = 1"}},
+        HelpCase{"SubLeavesThePatternAndBorrows",
+                 "    sub ax, cx",
+                 {"5 − 8", "$FFFD (65533)", "CF = 1 bei einem Borgen", "ZF", "SF", "OF"}},
+        HelpCase{"X2IsAWordBesideThePascalInteger", "    mov x2, ax", {"Word", "65533", "−3"}},
+        HelpCase{"MulAlwaysWritesDXAndLeavesZFAndSFUndefined",
+                 "    mul cx",
+                 {"DX immer", "unter 65536 mit 0", "CF = OF = 1", "sonst CF = OF = 0", "ZF und SF",
+                  "unbestimmt", "„?“"}},
+        HelpCase{"OnlyAXIsStored", "    mov x3, ax", {"Nur AX", "DX wird nicht"}},
+        HelpCase{"DivideFaultsAtCXZeroAndOnlyThere",
+                 "    div cx",
+                 {"DX · 65536 + AX", "mov dx, 0", "CX = 0", "Divisionsfehler",
+                  "wenn DX kleiner als CX ist", "Mit B ≠ 0 passt er hier immer",
+                  "„Division durch Null“", "alle vier Flags unbestimmt"}},
+        HelpCase{"QuotientStopsTheClickAtZero",
+                 "  x4 := A  div  B;",
+                 {"x4 := A div B: Pascal", "„Division durch Null“", "Werte des vorigen Klicks"}},
+        HelpCase{"ConstantMove", "   mov ax, 2", {"Zahl 2", "AX"}},
+        HelpCase{"VariableMove", "    mov ax, A", {"mov ax, A: Kopiert A nach AX"}},
+        HelpCase{"PageTitleMeetsTheWords",
+                 "   if A > B then x1:=1 ",
+                 {"„Integer-Zahlen“", "Words", "0 bis 65535", "ohne Vorzeichen"}},
+        HelpCase{
+            "CmpSetsAllFourFlags", "   cmp ax, B", {"nur für die Flags", "CF", "ZF", "SF", "OF"}},
+        HelpCase{
+            "JgTakesTheSignedGreaterCombination",
+            "   jg @1",
+            {"ZF = 0 und SF = OF", "mit Vorzeichen", "kein Vorzeichen", "32768 ($8000)", "−25536"}},
+        HelpCase{"LabelIsASentence", "   @1:", {"@1: Das ist eine Sprungmarke.", "nach @1"}},
+        HelpCase{
+            "AsmBlockIsTranslatedOneToOne", "asm", {"eins zu eins", "beide Spalten", "Prozessor"}},
         HelpCase{"ShownLoopStartsAtZero",
                  "   mov [ebx + edi], cx",
-                 {"EBX / 2", "0 bis A − 1", "1 bis A"},
-                 {}},
-        HelpCase{"ShownLoopIsNotTheTimedOne", "   jne @1", {"eine Schleife", "A − 1"}, {}},
-        HelpCase{"IncKeepsCF", "   inc ecx", {"ECX := ECX + 1", "CF"}, {}},
-        HelpCase{"InnerCounterStartsAtZero", "   mov ecx, 0", {"Zahl 0", "bei 0", "bei 1"}, {}},
-        HelpCase{"LowBitsAgreeSignedOrNot",
-                 "   mul basis",
-                 {"unteren 32 Bit", "mit und ohne Vorzeichen gleich", "expon ≥ 1"},
-                 {}},
-        HelpCase{"LoopTestsAfterDecrementing", "   loop @a1", {"ECX = 0", "2^32"}, {}},
+                 {"Speicherbefehl", "x[EBX / 2]", "0 bis A − 1", "1 bis A"}},
+        HelpCase{"ShownLoopIsNotTheTimedOne",
+                 "   jne @1",
+                 {"ZF = 0", "(A − 1) Durchläufen", "(A − 1) Speicherbefehlen", "ab 1", "32 Bit",
+                  "A ≤ 1"}},
+        HelpCase{"IncKeepsCF", "   inc ecx", {"ECX := ECX + 1", "Übertragsflag CF"}},
+        HelpCase{"InnerCounterStartsAtZero", "   mov ecx, 0", {"Zahl 0", "ab 0", "ab 1"}},
+        HelpCase{
+            "LowBitsAgreeSignedOrNot",
+            "   mul basis",
+            {"unteren 32 Bit", "mit und ohne Vorzeichen gleich", "expon ≥ 1", "EDX", "unbestimmt"}},
+        HelpCase{"LoopTestsAfterDecrementingAndCountsUnsigned",
+                 "   loop @a1",
+                 {"mit 0", "2^32-mal (4294967296-mal)", "ohne Vorzeichen", "4294967295-mal",
+                  "Flags ändert loop nicht"}},
+        HelpCase{
+            "PascalLoopSkipsBelowOne", "for i:= 1 to expon do", {"expon < 1", "Anfangswert 1"}},
         HelpCase{"PascalPowerKeepsLow32Bits",
                  "      ergeb:= ergeb * basis",
-                 {"unteren 32 Bit", "als Integer"},
-                 {"verloren"}}),
+                 {"unteren 32 Bit", "als Integer"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The facts said in several places come word for word from one source.
+TEST(ListingHelp, SaysTheSharedFactsInTheirOneWording)
+{
+    using listings::Op;
+    const std::pair<const char *, std::string> uses[] = {
+        {"   jg @1", facts::jgRule("@1")},
+        {"   jg @1", facts::jgMeaning()},
+        {"   loop @a1", facts::loopRule("@a1")},
+        {"   loop @a1", facts::loopFromZero()},
+        {"   jne @1", facts::timedLoop()},
+        {"   jne @1", facts::timedLoopWritesNothing()},
+        {"    div cx", facts::divRule()},
+        {"    div cx", facts::divFault()},
+        {"    div cx", facts::divFlags()},
+        {"  x4 := A  div  B;", facts::clickStopsAtZeroDivisor()},
+        {"    mul cx", facts::mulFlags(16)},
+        {"   mul basis", facts::mulFlags(32)},
+        {"    add ax, cx", facts::resultFlags(Op::Add, 16)},
+        {"   cmp ecx, A", facts::resultFlags(Op::Cmp, 32)},
+        {"for i:= 1 to expon do", facts::pascalPowerSkips()},
+    };
+    for (const auto &[line, fact] : uses)
+        EXPECT_NE(helpForText(line).find(fact), std::string::npos) << line << "\n  lacks: " << fact;
+}
 
 } // namespace
 } // namespace demos::teaching

@@ -25,11 +25,11 @@ struct PowerFixture : ::testing::Test {
     MemoryBusy busy;
     PowerPage page{edit6, edit7, memo15, memo16, busy};
 
-    void click(const std::string &basis, const std::string &expon)
+    ClickResult click(const std::string &basis, const std::string &expon)
     {
         edit6.value = basis;
         edit7.value = expon;
-        powerClick(page);
+        return powerClick(page);
     }
 };
 
@@ -113,6 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
                   "3  hoch  1 =  1",
                   {"3", "0", "3  hoch  1 =  1"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A failed read: the click's record tells the field's text, why it failed and the 0 it computed
+// with, and which line shows which number.
+TEST_F(PowerFixture, FailedBaseIsInTheClicksRecord)
+{
+    const ClickResult result = click("abc", "4");
+    EXPECT_EQ(result.field("basis")->typed, "abc");
+    EXPECT_EQ(result.field("basis")->failure, ConversionFailure::noDigits);
+    EXPECT_EQ(result.field("basis")->value, 0);
+    EXPECT_EQ(result.field("expon")->value, 4);
+    const std::size_t basis = *result.line(Column::registerLevel, "basis");
+    const std::size_t erg = *result.line(Column::registerLevel, "erg");
+    EXPECT_EQ(result.lines[basis].text, "0");
+    EXPECT_EQ(result.linesAfter(basis), 2u);
+    EXPECT_EQ(result.lines[erg].text, "1  hoch  4 =  0");
+    EXPECT_EQ(result.lines[erg].value, 0);
+    EXPECT_EQ(result.lines[*result.line(Column::highLevel, "erg")].text, "1  hoch  4 =  0");
+    EXPECT_EQ(result.program->end(), machine::Program::power(0, 4).end());
+}
+
+// The register box is cleared before its three lines: only they are the click's.
+TEST_F(PowerFixture, RegisterLinesBeforeAClearAreGone)
+{
+    ClickResult result;
+    ResultColumn column(result, memo16, Column::registerLevel);
+    column.append("basis", 2);
+    column.clear();
+    column.append("expon", 4);
+    EXPECT_EQ(result.linesAfter(0), std::nullopt);
+    EXPECT_EQ(result.linesAfter(1), 0u);
+    EXPECT_EQ(memo16.lines, Lines{"4"});
+}
 
 TEST_F(PowerFixture, HighLevelLinesAccumulateAndRegisterBoxIsReplaced)
 {

@@ -40,7 +40,7 @@ TEST_P(Readings, LabelEveryWidthAndSign)
         EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
             << text << "\n  lacks the line: " << line;
     EXPECT_EQ(text.find("Zweierkomplement") != std::string::npos, c.explainsTwosComplement) << text;
-    EXPECT_EQ(teachingstyle::styleFault(text), "") << text;
+    EXPECT_EQ(teachingstyle::houseStyleFault(text), "") << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,6 +95,38 @@ INSTANTIATE_TEST_SUITE_P(
                      {"32 Bit mit Vorzeichen: −1", "Untere 16 Bit mit Vorzeichen: −1"},
                      true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The top bit counts negative at its own width only: each sentence about it names that width,
+// and the weight it gives matches the width.
+TEST(Readings, NameTheWidthOfEveryTopBitTheyExplain)
+{
+    const struct {
+        std::int64_t value;
+        bool at16, at32;
+    } cases[] = {{40000, true, false},
+                 {-131071, false, true},
+                 {-1, true, true},
+                 {4294967295LL, true, true},
+                 {90000, false, false}};
+    for (const auto &c : cases) {
+        const std::string text = readings(c.value);
+        std::vector<std::string> sentences;
+        for (std::size_t start = text.find("oberste Bit"); start != std::string::npos;
+             start = text.find("oberste Bit", start + 1)) {
+            const std::size_t from = text.rfind(". ", start);
+            sentences.push_back(text.substr(from + 2, text.find('.', start) - from - 2));
+        }
+        ASSERT_EQ(sentences.size(), std::size_t(c.at16) + std::size_t(c.at32)) << text;
+        for (const std::string &sentence : sentences) {
+            const bool is16 = sentence.find("16 Bit") != std::string::npos;
+            const bool is32 = sentence.find("32 Bit") != std::string::npos;
+            EXPECT_NE(is16, is32) << sentence;
+            EXPECT_NE(sentence.find(is16 ? "(Bit 15) −32768" : "(Bit 31) −2147483648"),
+                      std::string::npos)
+                << sentence;
+        }
+    }
+}
 
 TEST(Readings, NoneBeyond32Bit)
 {

@@ -6,17 +6,17 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
 #include "tavelin2.h"
 
+using formtesting::closeNextMessageBox;
 using formtesting::find;
 using formtesting::type;
 
@@ -52,19 +52,6 @@ void click(QWidget &form, const char *button, int times = 1)
         find<QPushButton>(form, button)->click();
 }
 
-// Closes the next modal message box as soon as it is up, so that no test can hang on it.
-void closeNextMessageBox()
-{
-    auto *timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            box->button(QMessageBox::Ok)->click();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
-
 bool isBold(QWidget &form, const QString &name)
 {
     return find<QLabel>(form, qPrintable(name))->font().bold();
@@ -85,6 +72,7 @@ private slots:
     void page4RunsToTheEndAndBack();
     void panelsSitInTheFreeColumnAndFit();
     void everyPartHasAnAccessibleNameAndTheCounterFollows();
+    void enterAndSpacePressAFocusedStepButton();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -151,8 +139,9 @@ void StepPanelTest::page1WithoutDivisorStopsAtDiv()
 {
     TForm1 &f = *form;
     type(f, "Edit2", "abc"); // reset to 1; the click computes with 0
-    closeNextMessageBox();
+    const auto box = closeNextMessageBox();
     click(f, "Button1");
+    QVERIFY(box->seen);
     QCOMPARE(find<QLineEdit>(f, "Edit2")->text(), QString("1"));
     click(f, "StepToEnd1");
     QCOMPARE(text(f, "StepCounter1"), QString("Schritt 11 von 11"));
@@ -283,6 +272,30 @@ void StepPanelTest::everyPartHasAnAccessibleNameAndTheCounterFollows()
     auto *counter = find<QLabel>(f, "StepCounter1");
     QCOMPARE(QAccessible::queryAccessibleInterface(counter)->text(QAccessible::Name),
              QString("Schritt 1 von 14"));
+}
+
+void StepPanelTest::enterAndSpacePressAFocusedStepButton()
+{
+    TForm1 &f = *form;
+    click(f, "Button1");
+    const struct {
+        const char *button;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *counter;
+    } presses[] = {
+        {"StepForward1", Qt::Key_Return, {}, "Schritt 1 von 14"},
+        {"StepForward1", Qt::Key_Space, {}, "Schritt 2 von 14"},
+        {"StepBack1", Qt::Key_Enter, Qt::KeypadModifier, "Schritt 1 von 14"},
+        {"StepBack1", Qt::Key_Space, {}, "Schritt 0 von 14"},
+        {"StepToEnd1", Qt::Key_Return, {}, "Schritt 14 von 14"},
+    };
+    for (const auto &press : presses) {
+        auto *button = find<QPushButton>(f, press.button);
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, press.key, press.modifiers);
+        QCOMPARE(text(f, "StepCounter1"), QString(press.counter));
+    }
 }
 
 QTEST_MAIN(StepPanelTest)

@@ -2,6 +2,7 @@
 // registers, the marked lines and the notes at the telling places.
 #include <gtest/gtest.h>
 
+#include "pages.h"
 #include "stepping.h"
 
 namespace demos::stepping
@@ -60,7 +61,7 @@ TEST_F(SessionTest, IsOffUntilTheFirstClick)
 
 TEST_F(SessionTest, Page1StepsForwardsAndBack)
 {
-    session.begin(Program::arithmetic(300, 300));
+    session.begin(pages::arithmetic, Program::arithmetic(300, 300));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 14");
     EXPECT_EQ(panel.last().registerLine, 1); // "    mov ax, A"
     EXPECT_EQ(panel.last().highLevelLine, 0);
@@ -99,7 +100,7 @@ TEST_F(SessionTest, Page1StepsForwardsAndBack)
 
 TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
 {
-    session.begin(Program::arithmetic(300, 0));
+    session.begin(pages::arithmetic, Program::arithmetic(300, 0));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 11 von 11");
     EXPECT_EQ(panel.last().registerLine, 12); // "    div cx"
@@ -112,7 +113,7 @@ TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
 
 TEST_F(SessionTest, Page2SaysWhetherJgJumpsAndWhy)
 {
-    session.begin(Program::comparison(40000, 5));
+    session.begin(pages::comparison, Program::comparison(40000, 5));
     forward(2);
     EXPECT_EQ(panel.last().registerLine, 3); // "   jg @1"
     const std::string &note = panel.last().note;
@@ -126,19 +127,19 @@ TEST_F(SessionTest, Page2SaysWhetherJgJumpsAndWhy)
     EXPECT_EQ(panel.last().registerLine, 4); // "   mov ax, 2": not taken
     EXPECT_EQ(panel.last().note, "");
 
-    session.begin(Program::comparison(5, 40000));
+    session.begin(pages::comparison, Program::comparison(5, 40000));
     forward(2);
     EXPECT_NE(panel.last().note.find("springt jg nach @1"), std::string::npos);
     session.forward();
     EXPECT_EQ(panel.last().registerLine, 8); // "   mov ax, 1", after the label
-    session.begin(Program::comparison(7, 7));
+    session.begin(pages::comparison, Program::comparison(7, 7));
     forward(2);
     EXPECT_NE(panel.last().note.find("ZF\u00A0=\u00A01"), std::string::npos);
 }
 
 TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
 {
-    session.begin(Program::doubleLoop(5));
+    session.begin(pages::doubleLoop, Program::doubleLoop(5));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 28");
     EXPECT_NE(panel.last().note.find("A\u00A0\u2212\u00A01 Mal"), std::string::npos);
     EXPECT_EQ(panel.last().note.find("Ende von x"), std::string::npos);
@@ -148,7 +149,7 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     EXPECT_EQ(panel.value("EDI"), "0 $00000000");
     EXPECT_EQ(panel.value("EBX"), "2 $00000002");
 
-    session.begin(Program::doubleLoop(-1));
+    session.begin(pages::doubleLoop, Program::doubleLoop(-1));
     EXPECT_NE(panel.last().note.find("4294967295 Durchläufen"), std::string::npos);
     EXPECT_NE(panel.last().note.find("über das Ende von x"), std::string::npos);
     EXPECT_NE(panel.last().note.find("gar nichts"), std::string::npos); // the timed loop, A < 2
@@ -158,13 +159,13 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
 
 TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
 {
-    session.begin(Program::power(3, 5));
+    session.begin(pages::power, Program::power(3, 5));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 13 von 13");
     EXPECT_EQ(panel.value("EAX"), "243 $000000F3");
     EXPECT_EQ(panel.last().note, "");
 
-    session.begin(Program::power(3, 0));
+    session.begin(pages::power, Program::power(3, 0));
     EXPECT_NE(panel.last().note.find("4294967296-mal"), std::string::npos);
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 8589934595 von 8589934595");

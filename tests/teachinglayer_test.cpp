@@ -143,8 +143,10 @@ void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
     TForm1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(toolTipOver(find<QPlainTextEdit>(form, "Memo3"), 9, "mul")
-                .startsWith(QString::fromUtf8("mul cx: DX:AX := AX · CX")));
+    auto *memo3 = find<QPlainTextEdit>(form, "Memo3");
+    QVERIFY(toolTipOver(memo3, 9, "mul").startsWith(QString::fromUtf8("mul cx: DX:AX := AX · CX")));
+    QVERIFY(toolTipOver(find<QPlainTextEdit>(form, "Memo14"), 4, "mul")
+                .startsWith(QString::fromUtf8("mul basis: EDX:EAX := EAX · basis")));
     auto *edit1 = find<QLineEdit>(form, "Edit1");
     edit1->setText("-3");
     QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), edit1->mapToGlobal(QPoint(5, 5)));
@@ -153,6 +155,14 @@ void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
     const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
     QVERIFY(shown.contains(QString::fromUtf8("16 Bit mit Vorzeichen: −3")));
     QVERIFY(shown.contains("32 Bit ohne Vorzeichen: 4294967293"));
+
+    // A listing box is editable: a line has its help only while it reads as the table's line
+    // at its place. A line typed above moves every line of the listing down by one.
+    QTextCursor(memo3->document()).insertText("; eigene Zeile\n");
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(toolTipOver(memo3, 10, "mul"), QString());
+    QCOMPARE(toolTipOver(memo3, 0, "eigene"), QString());
 }
 
 void TeachingLayerTest::enterStartsAndCtrlKeysSwitchPages()

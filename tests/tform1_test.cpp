@@ -9,14 +9,17 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
+#include "closenext.h"
 #include "formtesting.h"
 #include "listings.h"
 #include "pagecontrol.h"
+#include "pages.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
+using formtesting::closeNextMessageBox;
 using formtesting::find;
 using formtesting::type;
 
@@ -25,7 +28,8 @@ namespace
 
 using demos::listings::Page;
 
-// A listing box's text is its table's: the one place a listing is written down.
+// A listing box's text is its table's: the one place a listing is written down, from which the
+// window fills its boxes.
 QString listing(int page, demos::listings::Listing Page::*which)
 {
     return QString::fromStdString(demos::listings::text(demos::listings::page(page).*which));
@@ -34,36 +38,6 @@ QString listing(int page, demos::listings::Listing Page::*which)
 QStringList linesOf(const QPlainTextEdit *box)
 {
     return box->toPlainText().split('\n');
-}
-
-// What the error box showed, read and closed from inside its own event loop.
-struct SeenMessageBox {
-    bool seen = false;
-    QString title, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QFont font;
-};
-
-// Arms a watcher that closes the next modal message box with OK as soon as it is up, so a test
-// can never hang on it. The watcher gives up after a few seconds.
-std::shared_ptr<SeenMessageBox> closeNextMessageBox()
-{
-    auto seen = std::make_shared<SeenMessageBox>();
-    auto *timer = new QTimer;
-    auto started = std::make_shared<QElapsedTimer>();
-    started->start();
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, started] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *seen = {true, box->windowTitle(), box->text(), box->icon(), box->font()};
-            box->button(QMessageBox::Ok)->click();
-        } else if (started->elapsed() < 5000) {
-            return;
-        }
-        timer->deleteLater();
-        timer->stop();
-    });
-    timer->start(10);
-    return seen;
 }
 
 } // namespace
@@ -296,6 +270,9 @@ void TForm1Test::pageControlShowsOneTabRowOfFourPages()
     for (int i = 0; i < 4; ++i) {
         QCOMPARE(pages->page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
         QCOMPARE(pages->page(i)->windowTitle(), captions[i]);
+        // The page's descriptor, in the same order, knows it by the same title.
+        const std::string_view title = demos::pages::all()[std::size_t(i)].title;
+        QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())), captions[i].trimmed());
     }
     QCOMPARE(pages->tabRowCount(), 1);
     QCOMPARE(pages->page(0)->size(), QSize(689, 485));
@@ -360,6 +337,9 @@ void TForm1Test::page1ClickShowsBothColumns()
              QStringList({"600", "0", "90000", "1", "0", "13", "3", "40", "1", "3"}));
     QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo4")),
              QStringList({"13", "3", "40", "1", "3"}));
+    // The handler is a slot of its own name, as the button's binding names it.
+    QVERIFY(QMetaObject::invokeMethod(&form, "Button1Click"));
+    QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo2")).size(), 15);
 }
 
 void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
@@ -376,6 +356,7 @@ void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
     QCOMPARE(box->icon, QMessageBox::Critical);
     QCOMPARE(box->title, QCoreApplication::applicationName());
     QCOMPARE(box->font.pixelSize(), 10); // the window's font, not the application's
+    QCOMPARE(box->textPixels, 10);
     QCOMPARE(box->font.family(), form.font().family());
     QVERIFY(form.isVisible());
     QCOMPARE(find<QLineEdit>(form, "Edit2")->text(), QString("1"));
@@ -383,6 +364,14 @@ void TForm1Test::page1DivisionByZeroShowsTheErrorBox()
              QStringList({"13", "3", "40", "1", "3", "8", "8", "0"}));
     QCOMPARE(linesOf(find<QPlainTextEdit>(form, "Memo4")),
              QStringList({"13", "3", "40", "1", "3"}));
+
+    // Zoomed, the box is as large as the window's text.
+    QVERIFY(form.findChild<Zoom *>()->zoomTo(200, QRect(0, 0, 3840, 2160)));
+    type(form, "Edit2", "0");
+    const auto zoomedBox = closeNextMessageBox();
+    find<QPushButton>(form, "Button1")->click();
+    QVERIFY(zoomedBox->seen);
+    QCOMPARE(zoomedBox->textPixels, 20);
 }
 
 void TForm1Test::page2ClickShowsBothComparisons()

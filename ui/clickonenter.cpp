@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 
+#include "keymap.h"
+
 namespace
 {
 
@@ -18,9 +20,7 @@ protected:
         if (event->type() != QEvent::KeyPress)
             return QObject::eventFilter(watched, event);
         const auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (!enter || modifiers != Qt::NoModifier)
+        if (!keymap::starts(key))
             return QObject::eventFilter(watched, event);
         // Holding the key down starts one run, not one per repeat.
         if (!key->isAutoRepeat())

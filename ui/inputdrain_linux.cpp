@@ -29,15 +29,10 @@ bool acts(QEvent::Type type)
 
 } // namespace
 
-class InputDrain::Watch : public QObject
+class InputDrain::Watch
 {
 public:
-    Watch()
-    {
-        clock_.start();
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~Watch() override { QCoreApplication::instance()->removeEventFilter(this); }
+    Watch() { clock_.start(); }
 
     void dropInputGivenUntilNow()
     {
@@ -45,24 +40,21 @@ public:
             dropUntil_ = quint64(clock_.elapsed() + *windowSystemAhead_);
     }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
+    // Whether the event is to be dropped.
+    bool drops(QEvent *event)
     {
         if (!event->isInputEvent())
-            return QObject::eventFilter(watched, event);
+            return false;
         const quint64 given = static_cast<QInputEvent *>(event)->timestamp();
         if (given == 0) // made up by the program itself, not given by the user
-            return QObject::eventFilter(watched, event);
-        if (dropUntil_ && given <= *dropUntil_) {
-            if (!acts(event->type()))
-                return QObject::eventFilter(watched, event);
-            event->accept(); // an accepted ShortcutOverride keeps the key from any shortcut
-            return true;
-        }
-        // The window system delivers input in order: once newer input arrives, the old is through.
+            return false;
+        if (dropUntil_ && given <= *dropUntil_)
+            return acts(event->type());
+        // The window system delivers input in order: once newer input arrives, the old is
+        // through.
         dropUntil_.reset();
         windowSystemAhead_ = qint64(given) - clock_.elapsed();
-        return QObject::eventFilter(watched, event);
+        return false;
     }
 
 private:
@@ -73,11 +65,22 @@ private:
     std::optional<quint64> dropUntil_;
 };
 
-InputDrain::InputDrain() : watch_(std::make_unique<Watch>()) {}
+InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>()) {}
 
-InputDrain::~InputDrain() = default;
+InputDrain::~InputDrain()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
 
 void InputDrain::dropInputGivenUntilNow()
 {
     watch_->dropInputGivenUntilNow();
+}
+
+bool InputDrain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!watch_->drops(event))
+        return QObject::eventFilter(watched, event);
+    event->accept(); // an accepted ShortcutOverride keeps the key from any shortcut
+    return true;
 }

@@ -53,11 +53,17 @@ private:
     std::optional<DWORD> dropUntil_;
 };
 
-InputDrain::InputDrain() : watch_(std::make_unique<Watch>()) {}
+InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>()) {}
 
 InputDrain::~InputDrain() = default;
 
 void InputDrain::dropInputGivenUntilNow()
 {
     watch_->dropInputGivenUntilNow();
+}
+
+// The messages given too early never become events.
+bool InputDrain::eventFilter(QObject *watched, QEvent *event)
+{
+    return QObject::eventFilter(watched, event);
 }

@@ -1,15 +1,16 @@
 // Tabbed page container whose tabs wrap onto further rows instead of scrolling or eliding.
 #include "pagecontrol.h"
-#include "pagecontrolaccessible.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QTabBar>
+#include <QTimer>
 
-#include "zoom.h"
+#include "focusring.h"
 
 namespace
 {
@@ -41,7 +42,6 @@ QStyleOptionTab::SelectedPosition selectedNeighbour(const QList<int> &row, int a
 PageControl::PageControl(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::TabFocus);
-    makeAccessible(this);
 }
 
 void PageControl::addPage(QWidget *page)
@@ -77,10 +77,12 @@ void PageControl::setCurrentIndex(int index)
 {
     if (index < 0 || index >= m_pages.size() || index == m_current)
         return;
+    const int previous = m_current;
     m_pages[m_current]->hide();
     m_current = index;
     m_pages[m_current]->show();
     relayout();
+    reportPageChange(previous, index);
     emit currentChanged(index);
 }
 
@@ -89,9 +91,9 @@ int PageControl::tabRowCount() const
     return m_rows.size();
 }
 
-void PageControl::setZoom(int percent)
+void PageControl::setScale(double factor)
 {
-    m_zoom = percent;
+    m_scale = factor;
     relayout();
 }
 
@@ -115,6 +117,13 @@ void PageControl::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
+void PageControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    // Qt reports the control itself as focused after its focus-in event; the shown tab follows.
+    QTimer::singleShot(0, this, [this] { reportFocus(); });
+}
+
 void PageControl::resizeEvent(QResizeEvent *event)
 {
     relayout();
@@ -134,6 +143,16 @@ void PageControl::paintEvent(QPaintEvent *)
     // Drawn last so that its raised shape overlaps its neighbours.
     if (m_current >= 0)
         drawTab(painter, m_current);
+    // The style's own focus mark on a tab is faint; the window's focus ring shows it. Beside the
+    // tab's face and the window lie the neighbouring tabs' outlines, drawn darker than the window.
+    if (m_current >= 0 && hasFocus()) {
+        const QColor window = palette().color(QPalette::Window);
+        const QColor ring =
+            focusring::colour(palette().color(QPalette::Active, QPalette::Highlight),
+                              {window, window.darker(140), palette().color(QPalette::Button)});
+        focusring::draw(painter, m_tabRects[m_current], ring,
+                        focusring::width(qRound(m_scale * 100)));
+    }
 }
 
 void PageControl::mousePressEvent(QMouseEvent *event)
@@ -155,10 +174,14 @@ void PageControl::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+int PageControl::scaled(int length) const
+{
+    return qRound(length * m_scale);
+}
+
 int PageControl::rowHeight() const
 {
-    return qMax(zoom::scaled(minimumRowHeight, m_zoom),
-                fontMetrics().height() + zoom::scaled(10, m_zoom));
+    return qMax(scaled(minimumRowHeight), fontMetrics().height() + scaled(10));
 }
 
 int PageControl::tabWidth(int index) const
@@ -235,7 +258,7 @@ void PageControl::placeTabs()
 QRect PageControl::pageArea() const
 {
     const int top = m_rows.size() * rowHeight();
-    const int margin = zoom::scaled(pageMargin, m_zoom);
+    const int margin = scaled(pageMargin);
     return QRect(margin, top, width() - 2 * margin, height() - top - margin);
 }
 
@@ -283,4 +306,26 @@ void PageControl::drawTab(QPainter &painter, int index) const
 {
     const QStyleOptionTab option = tabOption(index);
     style()->drawControl(QStyle::CE_TabBarTab, &option, &painter, this);
+}
+
+// Told as the tabs' selection changing, and the focus moving to the new tab.
+void PageControl::reportPageChange(int from, int to)
+{
+    if (!QAccessible::isActive())
+        return;
+    for (int tab : {from, to}) {
+        QAccessibleEvent selection(this, QAccessible::Selection);
+        selection.setChild(tab);
+        QAccessible::updateAccessibility(&selection);
+    }
+    reportFocus();
+}
+
+void PageControl::reportFocus()
+{
+    if (!QAccessible::isActive() || !hasFocus())
+        return;
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(m_current);
+    QAccessible::updateAccessibility(&focus);
 }

@@ -6,7 +6,11 @@
 #include <QStyleOptionTab>
 #include <QWidget>
 
-class PageControl : public QWidget
+#include "scaledcontainer.h"
+
+// Reports a change of page, and the focus on the shown tab, to screen readers; how they see its
+// tabs is installed at start (pagecontrolaccessible.h).
+class PageControl : public QWidget, public ScaledContainer
 {
     Q_OBJECT
 
@@ -19,8 +23,8 @@ public:
     int currentIndex() const;
     void setCurrentIndex(int index);
     int tabRowCount() const;
-    // Tab rows and margins at `percent` of their size; the font is scaled by whoever scales it.
-    void setZoom(int percent);
+    // Tab rows and margins at `factor` times their size; the font is scaled by whoever scales it.
+    void setScale(double factor) override;
     QRect tabRect(int index) const;
 
 signals:
@@ -29,12 +33,14 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    int scaled(int length) const;
     int rowHeight() const;
     int tabWidth(int index) const;
     int tabAt(const QPoint &pos) const;
@@ -47,10 +53,12 @@ private:
     QStyleOptionTab tabOption(int index) const;
     void drawFrame(QPainter &painter) const;
     void drawTab(QPainter &painter, int index) const;
+    void reportPageChange(int from, int to);
+    void reportFocus();
 
     QList<QWidget *> m_pages;
     QList<QList<int>> m_rows; // tab indexes per row, top row first
     QList<QRect> m_tabRects;
     int m_current = -1;
-    int m_zoom = 100;
+    double m_scale = 1.0;
 };

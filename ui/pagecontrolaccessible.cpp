@@ -2,12 +2,11 @@
 #include "pagecontrolaccessible.h"
 
 #include <QAccessibleWidget>
-#include <QEvent>
 #include <QHash>
 #include <QKeySequence>
 #include <QPointer>
-#include <QTimer>
 
+#include "keymap.h"
 #include "pagecontrol.h"
 
 namespace
@@ -83,7 +82,7 @@ public:
     {
         if (name != pressAction())
             return {};
-        return {QKeySequence(Qt::CTRL | (Qt::Key_1 + index_)).toString(QKeySequence::NativeText)};
+        return {keymap::showPage(index_).toString(QKeySequence::NativeText)};
     }
 
 private:
@@ -175,62 +174,9 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
-// A change of page, told as the tabs' selection changing, and the focus moving to the new tab.
-class Announcer : public QObject
-{
-public:
-    explicit Announcer(PageControl *control) : QObject(control), control_(control)
-    {
-        control->installEventFilter(this);
-        connect(control, &PageControl::currentChanged, this, &Announcer::pageChanged);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Qt reports the control itself as focused after its focus-in event; the tab follows.
-        if (event->type() == QEvent::FocusIn)
-            QTimer::singleShot(0, this, [this] { reportFocus(); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    void pageChanged(int index)
-    {
-        if (!QAccessible::isActive())
-            return;
-        for (int tab : {shown_, index}) {
-            if (tab >= 0 && tab < control_->count()) {
-                QAccessibleEvent selection(control_, QAccessible::Selection);
-                selection.setChild(tab);
-                QAccessible::updateAccessibility(&selection);
-            }
-        }
-        shown_ = index;
-        reportFocus();
-    }
-
-    void reportFocus()
-    {
-        if (!QAccessible::isActive() || !control_->hasFocus())
-            return;
-        QAccessibleEvent focus(control_, QAccessible::Focus);
-        focus.setChild(control_->currentIndex());
-        QAccessible::updateAccessibility(&focus);
-    }
-
-    PageControl *control_;
-    int shown_ = 0;
-};
-
 } // namespace
 
-void makeAccessible(PageControl *control)
+void installPageControlAccessibility()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-    new Announcer(control);
+    QAccessible::installFactory(factory);
 }

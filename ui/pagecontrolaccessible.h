@@ -2,11 +2,9 @@
 // its caption without the padding spaces, the shown one selected; each tab holds its page.
 #pragma once
 
-class PageControl;
-
-// Gives the control (and every later one) these interfaces, and reports a change of page and
-// the focus on the shown tab. Each PageControl calls it as it is made.
-void makeAccessible(PageControl *control);
+// Gives every PageControl these interfaces. Called once where the application starts, before
+// the window is made; the control itself reports a change of page and the focus on its tab.
+void installPageControlAccessibility();
 
 // Whether the shown page's tab reports itself focused. Linux's AT-SPI bridge takes the state at
 // its word: focused while the page control has the keyboard focus. Qt's UI Automation bridge on

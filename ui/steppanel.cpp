@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QVBoxLayout>
 
+#include "clickonenter.h"
 #include "teaching.h"
 
 namespace
@@ -51,12 +52,13 @@ void setBold(QLabel *label, bool bold)
 
 StepPanel::StepPanel(QWidget *parent) : QWidget(parent) {}
 
-void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit *registerListing)
+void StepPanel::setUp(const demos::pages::Page &page, QPlainTextEdit *highLevelListing,
+                      QPlainTextEdit *registerListing)
 {
-    page_ = page;
+    page_ = &page;
     highLevelListing_ = highLevelListing;
     registerListing_ = registerListing;
-    setAccessibleName(QStringLiteral("Schrittweise ausführen, Seite %1").arg(page));
+    setAccessibleName(QStringLiteral("Schrittweise ausführen, Seite %1").arg(page.number));
     setAccessibleDescription(
         QString::fromUtf8("Nach einem Klick auf Start: die Befehle der Assembler-Liste einzeln "
                           "ausführen, mit den Registern und Flags nach jedem Befehl."));
@@ -64,7 +66,16 @@ void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit
     auto *rows = new QVBoxLayout(this);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(4);
+    addButtons(rows);
+    addCounter(rows); // below the buttons, so that they stay in place when it takes two lines
+    addRegisterGrid(rows);
+    addFlagGrid(rows);
+    addNote(rows);
+}
 
+void StepPanel::addButtons(QBoxLayout *rows)
+{
+    const int page = page_->number;
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(2);
     back_ = addButton(QStringLiteral("StepBack%1").arg(page), QString::fromUtf8("Zurück"),
@@ -76,31 +87,45 @@ void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit
     toEnd_ = addButton(QStringLiteral("StepToEnd%1").arg(page), QStringLiteral("Ende"),
                        QString::fromUtf8("Alle übrigen Befehle ausführen (Strg+F10)"),
                        QString::fromUtf8("Bis zum Ende ausführen"));
-    for (QPushButton *button : {back_, forward_, toEnd_})
+    for (QPushButton *button : {back_, forward_, toEnd_}) {
         buttons->addWidget(button);
+        button->setEnabled(false); // until the first click
+    }
     rows->addLayout(buttons);
     connect(back_, &QPushButton::clicked, this, &StepPanel::back);
     connect(forward_, &QPushButton::clicked, this, &StepPanel::forward);
     connect(toEnd_, &QPushButton::clicked, this, &StepPanel::toEnd);
+}
 
-    // Below the buttons, so that they stay in place when the counter takes a second line.
+void StepPanel::addCounter(QBoxLayout *rows)
+{
     counter_ = new QLabel(QString::fromUtf8("Erst Start drücken"), this);
-    counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page));
+    counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page_->number));
     counter_->setAccessibleName(counter_->text());
     counter_->setAccessibleDescription(QString::fromUtf8("Schrittzähler"));
     counter_->setWordWrap(true); // 2^32 passes take eleven digits twice
     rows->addWidget(counter_);
+}
 
+// A row's value, named after the page and the row: "Value1_AX".
+QLabel *StepPanel::addValueLabel(const demos::stepping::Value &row)
+{
+    auto *label = new QLabel(text(row.text), this);
+    label->setObjectName(QStringLiteral("Value%1_%2").arg(page_->number).arg(text(row.key)));
+    label->setAccessibleName(accessibleNameOf(row.key));
+    return label;
+}
+
+void StepPanel::addRegisterGrid(QBoxLayout *rows)
+{
     auto *registers = new QGridLayout;
     registers->setHorizontalSpacing(6);
     registers->setVerticalSpacing(2);
     registers->setColumnStretch(1, 1);
     int row = 0;
-    for (const demos::stepping::Value &value : demos::stepping::rowsOf(page)) {
+    for (const demos::stepping::Value &value : demos::stepping::rowsOf(*page_)) {
         auto *caption = new QLabel(text(value.caption), this);
-        auto *label = new QLabel(text(value.text), this);
-        label->setObjectName(QStringLiteral("Value%1_%2").arg(page).arg(text(value.key)));
-        label->setAccessibleName(accessibleNameOf(value.key));
+        QLabel *label = addValueLabel(value);
         label->setWordWrap(true); // the hexadecimal pattern goes below when the row is full
         caption->setBuddy(label);
         registers->addWidget(caption, row, 0, Qt::AlignTop);
@@ -109,16 +134,17 @@ void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit
         ++row;
     }
     rows->addLayout(registers);
+}
 
+void StepPanel::addFlagGrid(QBoxLayout *rows)
+{
     auto *flags = new QGridLayout;
     flags->setHorizontalSpacing(6);
     flags->setVerticalSpacing(0);
     int column = 0;
-    for (const char *name : {"CF", "ZF", "SF", "OF"}) {
-        auto *caption = new QLabel(QString::fromLatin1(name), this);
-        auto *label = new QLabel(QStringLiteral("?"), this);
-        label->setObjectName(QStringLiteral("Value%1_%2").arg(page).arg(QLatin1String(name)));
-        label->setAccessibleName(accessibleNameOf(name));
+    for (const demos::stepping::Value &flag : demos::stepping::flagRowsOf(*page_)) {
+        auto *caption = new QLabel(text(flag.caption), this);
+        QLabel *label = addValueLabel(flag);
         caption->setBuddy(label);
         flags->addWidget(caption, 0, column, Qt::AlignHCenter);
         flags->addWidget(label, 1, column, Qt::AlignHCenter);
@@ -126,17 +152,17 @@ void StepPanel::setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit
         ++column;
     }
     rows->addLayout(flags);
+}
 
+void StepPanel::addNote(QBoxLayout *rows)
+{
     note_ = new QLabel(this);
-    note_->setObjectName(QStringLiteral("StepNote%1").arg(page));
+    note_->setObjectName(QStringLiteral("StepNote%1").arg(page_->number));
     note_->setAccessibleName(QStringLiteral("Hinweis zum Schritt"));
     note_->setWordWrap(true);
     note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     note_->setTextFormat(Qt::PlainText);
     rows->addWidget(note_, 1);
-
-    for (QPushButton *button : {back_, forward_, toEnd_})
-        button->setEnabled(false);
 }
 
 QPushButton *StepPanel::addButton(const QString &name, const QString &label, const QString &toolTip,
@@ -148,14 +174,15 @@ QPushButton *StepPanel::addButton(const QString &name, const QString &label, con
     button->setAccessibleName(accessibleName);
     button->setAccessibleDescription(toolTip);
     button->setAutoDefault(false);
+    clickOnEnter(button);
     // Three share the panel's width; each caption is short enough for a third of it.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return button;
 }
 
-void StepPanel::begin(const demos::machine::Program &program)
+void StepPanel::begin(const demos::ClickResult &click)
 {
-    session_.begin(program);
+    session_.begin(*page_, *click.program);
 }
 
 void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)

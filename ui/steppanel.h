@@ -1,13 +1,16 @@
 // One page's step panel: the counter, the buttons Back, Step and To end, the registers and flags
-// the page's listing uses, and a note; it marks the line about to run in the page's listings.
+// the page's descriptor names, and a note; it marks the line about to run in the page's listings.
 // A plain child of the page with its own geometry; the rows inside it are laid out by Qt.
 #pragma once
 
 #include <QList>
 #include <QWidget>
 
+#include "clickresult.h"
+#include "page.h"
 #include "stepping.h"
 
+class QBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -17,24 +20,32 @@ class StepPanel : public QWidget, private demos::stepping::StepView
 public:
     explicit StepPanel(QWidget *parent = nullptr);
 
-    // Fills the panel for page 1 to 4, whose listing boxes it marks.
-    void setUp(int page, QPlainTextEdit *highLevelListing, QPlainTextEdit *registerListing);
+    // Fills the panel for `page`, whose listing boxes it marks.
+    void setUp(const demos::pages::Page &page, QPlainTextEdit *highLevelListing,
+               QPlainTextEdit *registerListing);
 
     // Starts stepping with the program of a click; before the first, stepping is off.
-    void begin(const demos::machine::Program &program);
+    void begin(const demos::ClickResult &click);
     void forward() { session_.forward(); }
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }
 
 private:
-    void present(const demos::stepping::Shown &shown) override;
+    void addButtons(QBoxLayout *rows);
+    void addCounter(QBoxLayout *rows);
+    void addRegisterGrid(QBoxLayout *rows);
+    void addFlagGrid(QBoxLayout *rows);
+    void addNote(QBoxLayout *rows);
     QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
                            const QString &accessibleName);
+    QLabel *addValueLabel(const demos::stepping::Value &row);
+
+    void present(const demos::stepping::Shown &shown) override;
     void showValue(QLabel *label, const demos::stepping::Value &value);
     void markLine(QPlainTextEdit *box, int line);
 
     demos::stepping::Session session_{*this};
-    int page_ = 0;
+    const demos::pages::Page *page_ = nullptr;
     QPlainTextEdit *highLevelListing_ = nullptr;
     QPlainTextEdit *registerListing_ = nullptr;
     QLabel *counter_ = nullptr;

@@ -1,18 +1,26 @@
 // The main window. TForm1 holds the stored layout (tavelin2.ui) and the four Start handlers;
-// the demonstrations in demos/ do the work, through the adapters in widgetfields.h. After each
-// click it tells its helpers, the teaching layer and the page's step panel, what the click read
-// and wrote; it also owns the window's keys.
+// the demonstrations in demos/ do the work, through the adapters in widgetfields.h, and each
+// page's descriptor (demos/pages.h) names its controls. Each click's result goes to the form's
+// helpers, the teaching layer and the page's step panel. The form also fills the listing boxes
+// from the listing tables, binds every key of the key map, and installs the application-wide
+// event filters in their order.
 #pragma once
 
 #include <QWidget>
-#include <functional>
 #include <memory>
+#include <vector>
+
+#include "clickresult.h"
+#include "page.h"
+#include "pagewidgets.h"
 
 namespace Ui
 {
 class TForm1;
 }
+class InputDrain;
 class TeachingLayer;
+class Zoom;
 
 class TForm1 : public QWidget
 {
@@ -22,7 +30,7 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-public slots:
+private slots:
     void Button1Click();
     void Button2Click();
     void Button3Click();
@@ -31,10 +39,16 @@ public slots:
 private:
     struct Pages;
 
-    void runClick(int page, const std::function<void()> &handler);
-    void addKeys();
+    // Runs a page's handler on the page's fields and boxes, and shows what the click did.
+    template <typename Fields>
+    void runClick(const demos::pages::Page &page, demos::ClickResult (*handler)(Fields &),
+                  Fields &fields);
+    const PageWidgets &widgetsOf(const demos::pages::Page &page) const;
+    void installApplicationFilters(Zoom *zoom, InputDrain *drain);
+    void addKeys(Zoom *zoom);
 
     std::unique_ptr<Ui::TForm1> ui;
+    std::vector<PageWidgets> widgets_; // each page's controls, in the order of the tabs
     std::unique_ptr<Pages> pages_;
     TeachingLayer *teaching_ = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
 #include "windowicon.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     application.setWindowIcon(windowIcon());
     // Wayland docks find the icon through the desktop entry of this name.
     application.setDesktopFileName(QStringLiteral("de.tavelin.Tavelin2"));
+    installPageControlAccessibility();
     TForm1 Form1;
     Form1.show();
     return application.exec();

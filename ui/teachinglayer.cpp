@@ -1,13 +1,15 @@
-// Marks, tooltips and keyboard ways for the four pages.
+// Marks, tooltips and the keyboard's and screen reader's ways to them, for the four pages.
 #include "teachinglayer.h"
 
+#include <QApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QToolTip>
 
-#include "explainreach.h"
+#include "keymap.h"
 
 namespace teaching = demos::teaching;
 
@@ -56,80 +58,128 @@ QString joined(const QStringList &parts)
     return nonEmpty.join("\n\n");
 }
 
+// How many of a box's blocks a written line takes: a line break in it starts another.
+int blocksOf(const std::string &line)
+{
+    const QString text = QString::fromStdString(line);
+    return 1 + int(text.count('\n') + text.count(QChar::ParagraphSeparator));
+}
+
+// The block of `box` where the click's line `index` begins: the box's last lines are those the
+// click wrote to it. None once a later clear of the click took the line away.
+std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const demos::ClickResult &click,
+                                  std::size_t index)
+{
+    if (!click.linesAfter(index))
+        return std::nullopt;
+    int block = box->blockCount();
+    for (std::size_t i = click.lines.size(); i-- > index;) {
+        if (click.lines[i].column == click.lines[index].column)
+            block -= blocksOf(click.lines[i].text);
+    }
+    const QTextBlock found = box->document()->findBlockByNumber(block);
+    return found.isValid() ? std::optional(found) : std::nullopt;
+}
+
+// One explained line of a result box after a click.
+struct LineCause {
+    int line;     // counted from 1, as a reader counts
+    QString text; // the line as the box shows it
+    QString cause;
+};
+
+// The description a result box carries after a click: its own description (ending in a full
+// stop), then what the click's lines say; `fieldCauses` are causes no line of the click shows.
+QString describeCauses(const QString &description, const QList<LineCause> &causes,
+                       const QStringList &fieldCauses)
+{
+    QStringList parts = {description};
+    parts += fieldCauses;
+    for (const LineCause &cause : causes)
+        parts << QString("Zeile %1 zeigt %2. %3").arg(cause.line).arg(cause.text, cause.cause);
+    if (causes.isEmpty() && fieldCauses.isEmpty())
+        parts << "Nach dem letzten Klick weicht keine Zeile ab.";
+    return parts.join(' ');
+}
+
+// Asks for the tooltip where the caret is, as the mouse resting there would.
+void explainAtCaret(QWidget *widget)
+{
+    QWidget *receiver = widget;
+    QPoint spot = widget->rect().center();
+    if (auto *box = qobject_cast<QPlainTextEdit *>(widget)) {
+        receiver = box->viewport();
+        spot = box->cursorRect().center();
+    }
+    QHelpEvent help(QEvent::ToolTip, spot, receiver->mapToGlobal(spot));
+    QApplication::sendEvent(receiver, &help);
+}
+
 } // namespace
 
-TeachingLayer::TeachingLayer(QObject *parent, const Widgets &widgets)
-    : QObject(parent), registerBoxes_(widgets.registerBoxes), listings_(widgets.listings),
-      pageFields_(widgets.pageFields)
+TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pages)
+    : QObject(parent)
 {
-    auto *explainKey = new ExplainKey(this);
-    for (auto *box : widgets.boxes) {
-        box->viewport()->installEventFilter(this);
-        explainKey->watch(box);
-        descriptions_[box] = box->accessibleDescription();
+    for (const PageWidgets &page : pages) {
+        listings_[page.highLevelListing] = page.page->highLevel();
+        listings_[page.registerListing] = page.page->registerLevel();
+        for (QPlainTextEdit *box : page.boxes()) {
+            box->viewport()->installEventFilter(this);
+            watch(box);
+            descriptions_[box] = box->accessibleDescription();
+        }
+        for (const auto &[described, field] : page.fields) {
+            watch(field);
+            connect(field, &QLineEdit::textEdited, this,
+                    [this, field] { fieldCauses_.remove(field); });
+        }
     }
-    for (auto *field : widgets.fields) {
-        field->installEventFilter(this);
-        explainKey->watch(field);
-        connect(field, &QLineEdit::textEdited, this, [this, field] { fieldCauses_.remove(field); });
+}
+
+// Tooltips on the widget, F1 in it, and a word about F1 in its accessible description.
+void TeachingLayer::watch(QWidget *widget)
+{
+    widget->installEventFilter(this);
+    const QString hint = qobject_cast<QLineEdit *>(widget)
+                             ? "F1 zeigt, wie die Zahl im Feld als Bitmuster gelesen wird."
+                             : "F1 erklärt die Zeile an der Schreibmarke.";
+    widget->setAccessibleDescription(widget->accessibleDescription() + ". " + hint);
+}
+
+void TeachingLayer::clickStarting(const PageWidgets &page)
+{
+    for (QPlainTextEdit *box : {page.highLevelResults, page.registerResults}) {
+        if (marks_.contains(box))
+            clearMarks(box);
     }
 }
 
-namespace
+void TeachingLayer::clickFinished(const PageWidgets &page, const demos::ClickResult &click)
 {
-
-teaching::Page pageKind(int page)
-{
-    static constexpr teaching::Page kinds[] = {teaching::Page::arithmetic,
-                                               teaching::Page::comparison,
-                                               teaching::Page::doubleLoop, teaching::Page::power};
-    return kinds[page - 1];
-}
-
-} // namespace
-
-void TeachingLayer::clickStarting(int page)
-{
-    if (QPlainTextEdit *box = registerBoxes_.at(std::size_t(page - 1)))
-        clearMarks(box);
-}
-
-void TeachingLayer::clickFinished(const ClickReport &report)
-{
-    const QStringList fieldCauses = recordFieldCauses(report);
-    QPlainTextEdit *box = registerBoxes_.at(std::size_t(report.page - 1));
-    if (!box || report.values.size() < 2)
-        return;
-    const demos::Integer first = report.values[0], second = report.values[1];
-    const auto word = [](demos::Integer value) { return static_cast<demos::Word>(value); };
-    std::vector<teaching::Difference> differences =
-        teaching::conversionCauses(pageKind(report.page), report.typed);
-    std::vector<teaching::Difference> more;
-    if (report.page == 1)
-        more = teaching::arithmeticDifferences(word(first), word(second));
-    else if (report.page == 2)
-        more = teaching::comparisonDifferences(word(first), word(second));
-    else if (report.page == 4)
-        more = teaching::powerDifferences(first, second);
-    differences.insert(differences.end(), more.begin(), more.end());
-    markDifferences(box, report.registerLines, differences);
-    describeClick(box, fieldCauses);
+    const QStringList fieldCauses = recordFieldCauses(page, click);
+    if (!page.page->differences)
+        return; // the page's two columns are not compared: nothing to mark or describe
+    markDifferences(page, click, teaching::causesOf(*page.page, click));
+    describeClick(page.registerResults, fieldCauses);
 }
 
 // What each field of the click that did not convert did: shown with the field until it is
 // edited. Returns the causes in the order of the fields.
-QStringList TeachingLayer::recordFieldCauses(const ClickReport &report)
+QStringList TeachingLayer::recordFieldCauses(const PageWidgets &page,
+                                             const demos::ClickResult &click)
 {
     QStringList causes;
-    const QList<QLineEdit *> &fields = pageFields_.at(std::size_t(report.page - 1));
-    for (std::size_t i = 0; i < report.typed.size() && i < std::size_t(fields.size()); ++i) {
-        const QString cause =
-            QString::fromStdString(teaching::fieldCause(pageKind(report.page), i, report.typed[i]));
+    for (const demos::FieldRead &read : click.fields) {
+        const demos::pages::Field *described = page.page->field(read.variable);
+        QLineEdit *field = page.field(read.variable);
+        if (!described || !field)
+            continue;
+        const QString cause = QString::fromStdString(teaching::fieldCause(*described, read));
         if (cause.isEmpty()) {
-            fieldCauses_.remove(fields[int(i)]);
+            fieldCauses_.remove(field);
             continue;
         }
-        fieldCauses_[fields[int(i)]] = cause;
+        fieldCauses_[field] = cause;
         causes << cause;
     }
     return causes;
@@ -154,16 +204,21 @@ void TeachingLayer::describeClick(QPlainTextEdit *box, const QStringList &fieldC
     box->setAccessibleDescription(describeCauses(descriptions_.value(box), lines, unshown));
 }
 
-void TeachingLayer::markDifferences(QPlainTextEdit *box, const QList<int> &lines,
+void TeachingLayer::markDifferences(const PageWidgets &page, const demos::ClickResult &click,
                                     const std::vector<teaching::Difference> &differences)
 {
-    QList<Mark> &marks = marks_[box];
-    QList<QTextEdit::ExtraSelection> tints;
+    QHash<QPlainTextEdit *, QList<QTextEdit::ExtraSelection>> tints;
+    for (QPlainTextEdit *box : {page.highLevelResults, page.registerResults}) {
+        marks_[box];
+        tints[box];
+    }
     for (const teaching::Difference &difference : differences) {
-        if (difference.line >= std::size_t(lines.size()))
-            continue; // the click did not get as far as writing that line
-        QTextCursor line(box->document()->findBlockByNumber(lines[int(difference.line)]));
-        marks << Mark{line, QString::fromStdString(difference.cause)};
+        QPlainTextEdit *box = page.results(click.lines.at(difference.line).column);
+        const auto block = blockOf(box, click, difference.line);
+        if (!block)
+            continue;
+        const QTextCursor line(*block);
+        marks_[box] << Mark{line, QString::fromStdString(difference.cause)};
         if (!difference.marked)
             continue; // a note on a line that agrees by coincidence: explained, not marked
         setLineWeight(line, QFont::Bold);
@@ -171,9 +226,10 @@ void TeachingLayer::markDifferences(QPlainTextEdit *box, const QList<int> &lines
         tint.cursor = line;
         tint.format.setBackground(markTint(box->palette()));
         tint.format.setProperty(QTextFormat::FullWidthSelection, true);
-        tints << tint;
+        tints[box] << tint;
     }
-    box->setExtraSelections(tints);
+    for (auto box = tints.cbegin(); box != tints.cend(); ++box)
+        box.key()->setExtraSelections(box.value());
 }
 
 void TeachingLayer::clearMarks(QPlainTextEdit *box)
@@ -210,8 +266,10 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
             causes << mark.cause;
     }
     const QString cause = joined(causes);
-    const QString help =
-        listings_.contains(box) ? QString::fromStdString(teaching::listingHelp(text)) : QString();
+    QString help;
+    if (const auto listing = listings_.constFind(box); listing != listings_.cend())
+        help = QString::fromStdString(
+            teaching::listingHelp(*listing, std::size_t(block.blockNumber()), text));
     // The caret lands between characters: the number may end just left of it.
     const auto column =
         std::size_t(block.text().left(cursor.positionInBlock()).toStdString().size());
@@ -223,6 +281,14 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
 
 bool TeachingLayer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (!keymap::explains(static_cast<QKeyEvent *>(event)))
+            return QObject::eventFilter(watched, event);
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            explainAtCaret(static_cast<QWidget *>(watched));
+        return true;
+    }
     if (event->type() != QEvent::ToolTip)
         return QObject::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);

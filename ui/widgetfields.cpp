@@ -1,7 +1,6 @@
-// Appending a line to a box, and the wait cursor.
+// Appending a line to a box.
 #include "widgetfields.h"
 
-#include <QGuiApplication>
 #include <QTextCursor>
 
 void PlainTextBox::append(const std::string &line)
@@ -14,18 +13,6 @@ void PlainTextBox::append(const std::string &line)
     if (!box_->document()->isEmpty())
         cursor.insertBlock();
     cursor.insertText(QString::fromStdString(line));
-    written_.append(cursor.blockNumber());
     box_->setTextCursor(cursor);
     box_->ensureCursorVisible();
-}
-
-void WaitCursor::begin()
-{
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void WaitCursor::end()
-{
-    QGuiApplication::restoreOverrideCursor();
-    drain_.dropInputGivenUntilNow();
 }

@@ -5,17 +5,18 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFont>
 #include <QLayout>
 #include <QScreen>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
 
-#include "pagecontrol.h"
+#include "scaledcontainer.h"
 
 namespace zoom
 {
@@ -83,11 +84,11 @@ bool inLayout(const QLayout *layout, const QWidget *widget)
     return false;
 }
 
-// Pages are placed by their page control, widgets in a layout by the layout.
+// A scaled container (the page control) places its children, a layout the widgets in it.
 bool placedByItsParent(const QWidget *widget)
 {
     const QWidget *parent = widget->parentWidget();
-    return qobject_cast<const PageControl *>(parent) ||
+    return dynamic_cast<const ScaledContainer *>(parent) ||
            (parent->layout() && inLayout(parent->layout(), widget));
 }
 
@@ -139,23 +140,19 @@ QFont scaledFont(QFont font, int percent)
 } // namespace
 
 Zoom::Zoom(QWidget *form, QPoint storedPosition)
-    : QObject(form), form_(form), anchor_(storedPosition), storedSize_(form->size())
+    : QObject(form), form_(form), toolTipFont_(QToolTip::font()), anchor_(storedPosition),
+      storedSize_(form->size())
 {
-    const auto key = [this](QKeySequence keys, int by) {
-        connect(new QShortcut(keys, form_), &QShortcut::activated, this, [this, by] {
-            if (by == 0)
-                zoomTo(100, availableArea());
-            else
-                zoomBy(by);
-        });
-    };
-    key(QKeySequence::ZoomIn, 1);
-    key(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
-    key(QKeySequence::ZoomOut, -1);
-    key(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
-    // The wheel turns over whichever widget is under the mouse, fields and boxes included.
-    qApp->installEventFilter(this);
+    // Shrunk by hand, the window would hide the page's fields and Start button.
+    form_->setMinimumSize(storedSize_);
     place(availableArea());
+}
+
+Zoom::~Zoom()
+{
+    // Tooltips are the application's; the next window starts at 100 %.
+    if (percent_ != 100)
+        QToolTip::setFont(toolTipFont_);
 }
 
 int Zoom::percent() const
@@ -171,6 +168,7 @@ bool Zoom::zoomTo(int percent, const QRect &available)
     if (percent != percent_) {
         percent_ = percent;
         scaleWidgets();
+        emit zoomed(percent_);
     }
     place(available);
     return true;
@@ -184,6 +182,13 @@ void Zoom::place(const QRect &available)
     form_->move(lastPlaced_);
 }
 
+void Zoom::zoomReset()
+{
+    zoomTo(100, availableArea());
+}
+
+// The wheel turns over whichever widget is under the mouse, fields and boxes included: the zoom
+// watches the whole application's input.
 bool Zoom::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::Wheel)
@@ -204,7 +209,23 @@ bool Zoom::eventFilter(QObject *watched, QEvent *event)
 
 void Zoom::zoomBy(int by)
 {
-    zoomTo(zoom::stepFrom(percent_, by), availableArea());
+    const int next = zoom::stepFrom(percent_, by);
+    if (next == percent_)
+        tell(by > 0 ? QString::fromUtf8("Größer als %1 % geht nicht.").arg(percent_)
+                    : QString::fromUtf8("Kleiner als %1 % geht nicht.").arg(percent_));
+    else if (!zoomTo(next, availableArea()))
+        tell(QString::fromUtf8("Größer geht auf diesem Bildschirm nicht (%1 %).").arg(percent_));
+}
+
+void Zoom::tell(const QString &why) const
+{
+    // Beside the pointer when it is on the window (Ctrl with the wheel), else at the window's
+    // top edge; gone after a few seconds, or with the next click or change of focus.
+    constexpr int shownFor = 4000; // milliseconds
+    QPoint at = QCursor::pos();
+    if (!form_->frameGeometry().contains(at))
+        at = form_->mapToGlobal(QPoint(form_->width() / 3, 0));
+    QToolTip::showText(at, why, form_, {}, shownFor);
 }
 
 void Zoom::scaleWidgets()
@@ -214,10 +235,18 @@ void Zoom::scaleWidgets()
     for (QWidget *widget : std::as_const(widgets))
         remember(widget);
     // The window first: its children are placed within it.
+    form_->setMinimumSize(zoom::scaled(storedSize_, percent_));
     form_->resize(zoom::scaled(storedSize_, percent_));
+    // Qt gives the font to the tooltips shown from now on. One on show no longer sits where it
+    // pointed, and goes.
+    QToolTip::setFont(scaledFont(toolTipFont_, percent_));
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel"))
+            window->close();
+    }
     for (QWidget *widget : std::as_const(widgets)) {
-        if (auto *pages = qobject_cast<PageControl *>(widget))
-            pages->setZoom(percent_);
+        if (auto *container = dynamic_cast<ScaledContainer *>(widget))
+            container->setScale(percent_ / 100.0);
         const QVariant font = widget->property(baseFont);
         if (font.isValid())
             widget->setFont(scaledFont(font.value<QFont>(), percent_));

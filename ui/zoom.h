@@ -2,6 +2,7 @@
 // window kept on the screen's available area.
 #pragma once
 
+#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -36,10 +37,14 @@ QPoint placed(const QRect &frame, const QRect &available);
 
 } // namespace zoom
 
-// Ctrl++ (or Ctrl+=), Ctrl+-, Ctrl+0 and Ctrl with the mouse wheel on the window. Every widget
-// of the window is scaled, those added after the form was built too: each keeps the geometry
-// and font it had when the zoom first met it, and the zoom multiplies that. A widget placed by
-// a layout or by its parent control keeps only its font scaled. Nothing is stored between runs.
+// Steps in and out, back to 100 %, and Ctrl with the mouse wheel on the window (the keys are
+// bound by the form, from the key map; the wheel reaches the zoom as an application-wide event
+// filter, which the form installs). Every widget of the window is scaled, those added after the
+// form was built too: each keeps the geometry and font it had when the zoom first met it, and
+// the zoom multiplies that. A widget placed by a layout or by its parent control keeps only its
+// font scaled. Tooltips grow with the window, and the window is never smaller than its layout
+// at the zoom. A key or wheel step that is not taken says why, in a tooltip. Nothing is stored
+// between runs.
 class Zoom : public QObject
 {
     Q_OBJECT
@@ -47,8 +52,14 @@ class Zoom : public QObject
 public:
     // Places the window at `storedPosition`, moved onto the screen's available area if need be.
     Zoom(QWidget *form, QPoint storedPosition);
+    ~Zoom() override;
 
     int percent() const;
+
+    // One step larger or smaller, or back to 100 %, on the screen the window is on.
+    void zoomIn() { zoomBy(1); }
+    void zoomOut() { zoomBy(-1); }
+    void zoomReset();
 
     // Scales the window to `percent` and places it on `available`; a step that makes the window
     // larger is not taken when the window would not fit there. Returns whether it was taken.
@@ -58,16 +69,22 @@ public:
     // need be: a zoom step that had to move the window is undone by the step back.
     void place(const QRect &available);
 
+signals:
+    // After a step has been taken.
+    void zoomed(int percent);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void zoomBy(int by);
     void scaleWidgets();
+    void tell(const QString &why) const;
     QRect availableArea() const;
 
     QWidget *form_;
-    QPoint anchor_; // the stored position until the user moves the window
+    QFont toolTipFont_; // at 100 %
+    QPoint anchor_;     // the stored position until the user moves the window
     QSize storedSize_;
     QPoint lastPlaced_;
     int percent_ = 100;

@@ -3,12 +3,8 @@
 #include "teaching/causes.h"
 
 #include <algorithm>
-#include <array>
 
-#include "highlevel.h"
 #include "machine.h"
-#include "power.h"
-#include "registers.h"
 #include "teaching/numbertext.h"
 
 namespace demos::teaching
@@ -55,17 +51,28 @@ Word dxOf(const machine::State &state)
     return static_cast<Word>(state.get(listings::Reg::DX).value_or(0));
 }
 
-// One click of page 1: its numbers, what the register column stored, and the machine after the
+// A value the click wrote in `column` as `result`.
+Integer shown(const ClickResult &click, Column column, std::string_view result)
+{
+    return click.lines.at(*click.line(column, result)).value;
+}
+
+// One click of page 1: its numbers, what both columns showed, and the machine after the
 // instructions the causes speak of.
 struct ArithmeticClick {
     Word A, B;
-    ArithmeticRegisters r;
+    struct {
+        Word x1, x2, x3, x4, x5;
+    } r; // the register-level column
+    struct {
+        Integer x1, x2, x3, x4, x5;
+    } high; // the high-level column
     machine::State afterAdd, afterSub, afterMul;
 };
 
 std::string sumCause(const ArithmeticClick &c)
 {
-    return number(c.A) + " + " + number(c.B) + " = " + number(highLevel::sum(c.A, c.B)) +
+    return number(c.A) + " + " + number(c.B) + " = " + number(c.high.x1) +
            " braucht 17 Bit. add ax, cx behält in AX nur die unteren 16 Bit, also " +
            number(c.r.x1) + ". Der Übertrag aus dem obersten Bit geht ins Carry-Flag: CF = " +
            flag(c.afterAdd, machine::Flag::CF) + ".";
@@ -73,7 +80,7 @@ std::string sumCause(const ArithmeticClick &c)
 
 std::string differenceCause(const ArithmeticClick &c)
 {
-    const Integer difference = highLevel::difference(c.A, c.B);
+    const Integer difference = c.high.x2;
     std::string cause = number(c.A) + " − " + number(c.B) + " = " + number(difference) +
                         " ist negativ. sub ax, cx borgt dafür über das oberste Bit hinaus, und "
                         "CF = " +
@@ -104,8 +111,8 @@ std::string productCause(const ArithmeticClick &c)
     if (product > 2147483647u)
         cause += " Auch die Pascal-Spalte läuft über: " + number(product) +
                  " passt nicht in einen 32-Bit-Integer. Sie zeigt das Bitmuster " +
-                 hexadecimal(product, 32) +
-                 " im Zweierkomplement gelesen: " + number(highLevel::product(c.A, c.B)) + ".";
+                 hexadecimal(product, 32) + " im Zweierkomplement gelesen: " + number(c.high.x3) +
+                 ".";
     return cause;
 }
 
@@ -123,26 +130,26 @@ std::string divisionCause(const ArithmeticClick &c)
            number(c.A) + " = " + number(dividend(c)) + ", nicht " + number(c.A) + ". " +
            number(dividend(c)) + " div " + number(c.B) + " = " + number(c.r.x4) + " Rest " +
            number(c.r.x5) + ". Mit mov dx, 0 vor div cx ergäbe sich " + number(c.A) + " div " +
-           number(c.B) + " = " + number(highLevel::quotient(c.A, c.B)) +
+           number(c.B) + " = " + number(c.high.x4) +
            ". Einen Divisionsfehler gibt es hier nie: DX (" + number(dx) +
            ") ist kleiner als CX (" + number(c.B) + "), also passt der Quotient in 16 Bit.";
 }
 
 std::string remainderCause(const ArithmeticClick &c)
 {
-    const std::string remainder = number(highLevel::remainder(c.A, c.B));
+    const std::string remainder = number(c.high.x5);
     return "div cx legt den Rest in DX. Er gehört zur Division von DX:AX = " + number(dividend(c)) +
            ", nicht von " + number(c.A) + ". " + number(dividend(c)) + " mod " + number(c.B) +
            " = " + number(c.r.x5) + ", aber " + number(c.A) + " mod " + number(c.B) + " = " +
            remainder + ". Mit mov dx, 0 vor div cx wäre der Rest " + remainder + ".";
 }
 
-std::string signedCompareCause(Word A, Word B, Word x1)
+// The flags are the machine's after cmp; `pascalX1` and `x1` are the two columns' x1.
+std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word pascalX1, Word x1)
 {
-    const machine::State flags = after(machine::Program::comparison(A, B), listings::Op::Cmp);
     std::string cause =
         "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
-        number(B) + " ist " + truth(highLevel::comparison(A, B) == 1) +
+        number(B) + " ist " + truth(pascalX1 == 1) +
         ". cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
         ", OF = " + flag(flags, machine::Flag::OF) +
@@ -158,50 +165,49 @@ std::string signedCompareCause(Word A, Word B, Word x1)
            ", und x1 wird " + number(x1) + ".";
 }
 
-// How often the body of the mul / loop sequence runs for ECX = expon: loop decrements before it
-// tests, so 0 means 2^32 passes.
-std::uint64_t loopPasses(Integer basis, Integer expon)
+// One click of page 4: its numbers, the register-level result, and how often the body of the
+// mul / loop sequence ran for ECX = expon (loop decrements before it tests, so 0 means 2^32).
+struct PowerClick {
+    Integer basis, expon, erg;
+    std::uint64_t passes;
+};
+
+std::string passesText(const PowerClick &c)
 {
-    return machine::Program::power(basis, expon).passes();
+    return c.passes == std::uint64_t{1} << 32 ? "2^32-mal (4294967296-mal)"
+                                              : number(c.passes) + "-mal";
 }
 
-std::string passesText(Integer basis, Integer expon)
-{
-    const std::uint64_t passes = loopPasses(basis, expon);
-    return passes == std::uint64_t{1} << 32 ? "2^32-mal (4294967296-mal)" : number(passes) + "-mal";
-}
-
-std::string loopCause(Integer basis, Integer expon, Integer erg)
+std::string loopCause(const PowerClick &c)
 {
     std::string cause;
-    if (expon == 0)
+    if (c.expon == 0)
         cause = "loop zählt ECX erst um 1 herunter und prüft dann auf 0. Aus ECX = 0 wird dabei "
                 "4294967295 ($FFFFFFFF), also geht es weiter: Die Schleife läuft " +
-                passesText(basis, expon) + ".";
+                passesText(c) + ".";
     else
-        cause = "ECX = " + number(expon) + " ist das Bitmuster " +
-                hexadecimal(static_cast<std::uint32_t>(expon), 32) +
+        cause = "ECX = " + number(c.expon) + " ist das Bitmuster " +
+                hexadecimal(static_cast<std::uint32_t>(c.expon), 32) +
                 ". loop zählt es ohne Vorzeichen herunter bis 0: Die Schleife läuft " +
-                passesText(basis, expon) + ".";
+                passesText(c) + ".";
     cause += " Die Pascal-Schleife läuft bei expon < 1 gar nicht, ergeb bleibt 1. Von " +
-             number(basis) + " hoch " + number(loopPasses(basis, expon)) +
-             " behält EAX die unteren 32 Bit, als Integer gelesen " + number(erg);
-    return cause + (erg < 0 ? " (Zweierkomplement)." : ".");
+             number(c.basis) + " hoch " + number(c.passes) +
+             " behält EAX die unteren 32 Bit, als Integer gelesen " + number(c.erg);
+    return cause + (c.erg < 0 ? " (Zweierkomplement)." : ".");
 }
 
-std::string coincidenceNote(Integer basis, Integer expon)
+std::string coincidenceNote(const PowerClick &c)
 {
-    std::string note = "Gleich nur durch Zufall: Die Schleife mit loop lief " +
-                       passesText(basis, expon) + ", die Pascal-Schleife gar nicht. " +
-                       number(basis) + " hoch " + number(loopPasses(basis, expon)) +
-                       " lässt in den unteren 32 Bit ebenfalls 1 übrig";
-    if (expon == 0 && (basis & 1) != 0)
+    std::string note = "Gleich nur durch Zufall: Die Schleife mit loop lief " + passesText(c) +
+                       ", die Pascal-Schleife gar nicht. " + number(c.basis) + " hoch " +
+                       number(c.passes) + " lässt in den unteren 32 Bit ebenfalls 1 übrig";
+    if (c.expon == 0 && (c.basis & 1) != 0)
         note += ", wie jede ungerade Basis hoch 2^32";
     note += ".";
-    if (expon == 0)
+    if (c.expon == 0)
         return note + " loop überspringt die Schleife bei ECX = 0 also nicht.";
-    return note + " Für loop ist ECX = " + number(expon) + " keine negative Zahl, sondern " +
-           number(loopPasses(basis, expon)) + ".";
+    return note + " Für loop ist ECX = " + number(c.expon) + " keine negative Zahl, sondern " +
+           number(c.passes) + ".";
 }
 
 // A text as the causes quote it: short enough for one glance.
@@ -217,9 +223,10 @@ std::string quoted(std::string_view typed)
     return "„" + text + "“";
 }
 
-std::string failedConversionCause(std::string_view variable, std::string_view typed)
+std::string failedConversionCause(std::string_view variable, const FieldRead &read)
 {
-    const bool blank = typed.find_first_not_of(' ') == std::string_view::npos;
+    const bool blank = read.failure == ConversionFailure::empty;
+    const std::string_view typed = read.typed;
     std::string cause =
         blank ? "Das Feld für " + std::string(variable) + " war leer."
               : quoted(typed) + " im Feld für " + std::string(variable) + " ist keine Zahl.";
@@ -229,72 +236,92 @@ std::string failedConversionCause(std::string_view variable, std::string_view ty
 
 } // namespace
 
-std::vector<Difference> arithmeticDifferences(Word A, Word B)
+std::vector<Difference> arithmeticDifferences(const ClickResult &click)
 {
-    if (B == 0)
+    if (!click.line(Column::registerLevel, "x1"))
         return {};
-    const machine::Program program = machine::Program::arithmetic(A, B);
-    const ArithmeticClick c{A,
-                            B,
-                            registers::arithmetic(A, B),
-                            after(program, listings::Op::Add),
-                            after(program, listings::Op::Sub),
-                            after(program, listings::Op::Mul)};
+    const auto high = [&click](std::string_view x) { return shown(click, Column::highLevel, x); };
+    const auto reg = [&click](std::string_view x) {
+        return static_cast<Word>(shown(click, Column::registerLevel, x));
+    };
+    const ArithmeticClick c{static_cast<Word>(click.field("A")->value),
+                            static_cast<Word>(click.field("B")->value),
+                            {reg("x1"), reg("x2"), reg("x3"), reg("x4"), reg("x5")},
+                            {high("x1"), high("x2"), high("x3"), high("x4"), high("x5")},
+                            after(*click.program, listings::Op::Add),
+                            after(*click.program, listings::Op::Sub),
+                            after(*click.program, listings::Op::Mul)};
+    const auto line = [&click](std::string_view x) {
+        return *click.line(Column::registerLevel, x);
+    };
     std::vector<Difference> differences;
-    if (c.r.x1 != highLevel::sum(A, B))
-        differences.push_back({0, sumCause(c)});
-    if (c.r.x2 != highLevel::difference(A, B))
-        differences.push_back({1, differenceCause(c)});
-    if (c.r.x3 != highLevel::product(A, B))
-        differences.push_back({2, productCause(c)});
-    if (c.r.x4 != highLevel::quotient(A, B))
-        differences.push_back({3, divisionCause(c)});
-    if (c.r.x5 != highLevel::remainder(A, B))
-        differences.push_back({4, remainderCause(c)});
+    if (c.r.x1 != c.high.x1)
+        differences.push_back({line("x1"), sumCause(c)});
+    if (c.r.x2 != c.high.x2)
+        differences.push_back({line("x2"), differenceCause(c)});
+    if (c.r.x3 != c.high.x3)
+        differences.push_back({line("x3"), productCause(c)});
+    if (c.r.x4 != c.high.x4)
+        differences.push_back({line("x4"), divisionCause(c)});
+    if (c.r.x5 != c.high.x5)
+        differences.push_back({line("x5"), remainderCause(c)});
     return differences;
 }
 
-std::vector<Difference> comparisonDifferences(Word A, Word B)
+std::vector<Difference> comparisonDifferences(const ClickResult &click)
 {
-    const Word x1 = registers::comparison(A, B);
-    if (x1 == highLevel::comparison(A, B))
+    const auto line = click.line(Column::registerLevel, "x1");
+    if (!line)
         return {};
-    return {{0, signedCompareCause(A, B, x1)}};
+    const auto high = static_cast<Word>(shown(click, Column::highLevel, "x1"));
+    const auto x1 = static_cast<Word>(click.lines[*line].value);
+    if (x1 == high)
+        return {};
+    const auto A = static_cast<Word>(click.field("A")->value);
+    const auto B = static_cast<Word>(click.field("B")->value);
+    return {{*line, signedCompareCause(A, B, after(*click.program, listings::Op::Cmp), high, x1)}};
 }
 
-std::vector<Difference> powerDifferences(Integer basis, Integer expon)
+std::vector<Difference> powerDifferences(const ClickResult &click)
 {
-    if (expon >= 1)
+    const auto line = click.line(Column::registerLevel, "erg");
+    if (!line)
+        return {};
+    const PowerClick c{click.field("basis")->value, click.field("expon")->value,
+                       click.lines[*line].value, click.program->passes()};
+    if (c.expon >= 1)
         return {}; // the low 32 bits of signed and unsigned products agree
-    const Integer erg = registerLevelPower(basis, expon);
-    if (erg == highLevel::power(basis, expon))
-        return {{2, coincidenceNote(basis, expon), false}};
-    return {{2, loopCause(basis, expon, erg)}};
+    if (c.erg == shown(click, Column::highLevel, "erg"))
+        return {{*line, coincidenceNote(c), false}};
+    return {{*line, loopCause(c)}};
 }
 
-std::string fieldCause(Page page, std::size_t field, std::string_view typed)
+std::string fieldCause(const pages::Field &field, const FieldRead &read)
 {
-    static constexpr std::array<std::array<const char *, 2>, 4> variables = {
-        {{"A", "B"}, {"A", "B"}, {"A", ""}, {"basis", "expon"}}};
-    const char *variable = variables.at(static_cast<std::size_t>(page)).at(field);
-    if (*variable == '\0' || textToInteger(typed))
+    if (!read.failure)
         return {};
-    std::string cause = failedConversionCause(variable, typed);
-    if (page == Page::arithmetic && field == 1)
+    std::string cause = failedConversionCause(field.variable, read);
+    if (field.divisor)
         cause += " Mit B = 0 bricht x4 := A div B mit »Division durch Null« ab.";
     return cause;
 }
 
-std::vector<Difference> conversionCauses(Page page, const std::vector<std::string> &typed)
+std::vector<Difference> causesOf(const pages::Page &page, const ClickResult &click)
 {
+    if (!page.differences)
+        return {};
     std::vector<Difference> causes;
-    for (std::size_t field = 0; field < typed.size(); ++field) {
-        // Page 4 repeats basis and expon on lines 0 and 1; the other pages' first line is the
-        // first value computed from them.
-        const std::size_t line = page == Page::power ? field : 0;
-        if (std::string cause = fieldCause(page, field, typed[field]); !cause.empty())
-            causes.push_back({line, cause});
+    for (const FieldRead &read : click.fields) {
+        const pages::Field *field = page.field(read.variable);
+        if (!field)
+            continue;
+        const auto line = click.line(Column::registerLevel, field->shownOn);
+        std::string cause = fieldCause(*field, read);
+        if (line && !cause.empty())
+            causes.push_back({*line, std::move(cause)});
     }
+    const std::vector<Difference> differences = page.differences(click);
+    causes.insert(causes.end(), differences.begin(), differences.end());
     return causes;
 }
 

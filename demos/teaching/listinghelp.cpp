@@ -2,6 +2,8 @@
 // line by its statement.
 #include "teaching/listinghelp.h"
 
+#include "teaching/facts.h"
+
 namespace demos::teaching
 {
 namespace
@@ -38,9 +40,9 @@ std::string name(const Operand &operand)
     case Kind::Label:
         return std::string(operand.label);
     case Kind::OffsetOfX:
-        return "die Adresse von x";
+        return "die Adresse von Array x";
     case Kind::ElementOfX:
-        return "das Element von x an EDI + EBX";
+        return "das Element von Array x an EDI + EBX";
     case Kind::None:
         break;
     }
@@ -57,40 +59,49 @@ bool isVariable(const Operand &operand, Var var)
     return operand.kind == Kind::Variable && operand.var == var;
 }
 
+// The width of an operand: 16 for AX, CX and DX; 32 for the E registers and page 4's variables.
+int widthOf(const Operand &operand)
+{
+    return operand.kind == Kind::Register &&
+                   (operand.reg == Reg::AX || operand.reg == Reg::CX || operand.reg == Reg::DX)
+               ? 16
+               : 32;
+}
+
 std::string statementHelp(Statement statement)
 {
     switch (statement) {
     case Statement::Sum:
-        return "Pascal rechnet die Summe als 32-Bit-Integer. Sie passt immer hinein, höchstens "
-               "ist sie 131070.";
+        return "Pascal rechnet die Summe als Integer (32 Bit mit Vorzeichen). Sie passt immer "
+               "hinein, denn sie ist höchstens 65535 + 65535 = 131070.";
     case Statement::Difference:
-        return "Pascal rechnet die Differenz als 32-Bit-Integer, sie darf also negativ sein.";
+        return "Pascal rechnet die Differenz als Integer (32 Bit mit Vorzeichen). Darum zeigt die "
+               "Pascal-Spalte auch negative Werte, zum Beispiel −3 für 5 − 8.";
     case Statement::Product:
-        return "Pascal rechnet das Produkt als 32-Bit-Integer. Über 2147483647 läuft es über: "
-               "Dann bleiben die unteren 32 Bit, im Zweierkomplement gelesen.";
+        return "Pascal rechnet das Produkt als Integer (32 Bit mit Vorzeichen). Über 2147483647 "
+               "läuft es über: Dann bleiben die unteren 32 Bit, im Zweierkomplement gelesen.";
     case Statement::Quotient:
-        return "Pascal teilt ganzzahlig, der Rest fällt weg. Bei B = 0 bricht die Rechnung mit "
-               "»Division durch Null« ab.";
+        return "Pascal teilt ganzzahlig, der Rest fällt weg. " + facts::clickStopsAtZeroDivisor();
     case Statement::Remainder:
         return "Pascal bildet den Rest der Division A div B.";
     case Statement::IfGreater:
-        return "A und B sind Words, > vergleicht sie ohne Vorzeichen. Ist A größer, wird "
-               "x1 := 1.";
+        return "Der Titel der Seite spricht von „Integer-Zahlen“ und meint ganze Zahlen. Im "
+               "Programm sind A und B Words, also ganze Zahlen von 0 bis 65535 ohne Vorzeichen, "
+               "und > vergleicht sie ohne Vorzeichen. Ist A größer als B, wird x1 := 1.";
     case Statement::Else:
-        return "Sonst wird x1 := 2.";
+        return "Sonst, also bei A ≤ B, wird x1 := 2.";
     case Statement::ForK:
         return "Die äußere Schleife wiederholt die innere A-mal, bei A < 1 gar nicht.";
     case Statement::ForI:
-        return "Zählt i von 1 bis A, bei A < 1 gar nicht.";
+        return "Die innere Schleife zählt i von 1 bis A, bei A < 1 läuft sie gar nicht.";
     case Statement::StoreElement:
-        return "Schreibt i als 16-Bit-Wert in das Element i des Felds x. So erhalten die "
-               "Elemente 1 bis A die Werte 1 bis A.";
+        return "Speichert i als 16-Bit-Wert im Element x[i] von Array x. So erhalten die Elemente "
+               "1 bis A die Werte 1 bis A.";
     case Statement::ForExpon:
-        return "Wiederholt die Multiplikation expon-mal. Bei expon < 1 läuft sie gar nicht, "
-               "ergeb bleibt 1.";
+        return "Wiederholt die Multiplikation expon-mal. " + facts::pascalPowerSkips();
     case Statement::Multiply:
-        return "Multipliziert mit Vorzeichen. Vom Produkt bleiben die unteren 32 Bit, als "
-               "Integer gelesen.";
+        return "Multipliziert ergeb mit basis, mit Vorzeichen. Vom Produkt bleiben die unteren 32 "
+               "Bit, als Integer gelesen.";
     }
     return {};
 }
@@ -98,17 +109,24 @@ std::string statementHelp(Statement statement)
 // Extra words for a mov whose meaning on its page needs them.
 std::string movNote(const listings::Instruction &mov)
 {
+    if (isVariable(mov.target, Var::x2))
+        return " x2 ist ein Word: Die Assembler-Spalte zeigt das Bitmuster ohne Vorzeichen, zum "
+               "Beispiel 65533 ($FFFD) für 5 − 8, wo die Pascal-Spalte −3 zeigt.";
     if (isVariable(mov.target, Var::x3))
         return " Nur AX, die unteren 16 Bit des Produkts, kommt nach x3; DX wird nicht "
                "gespeichert.";
     if (isVariable(mov.target, Var::x4))
-        return " AX hält nach div cx den Quotienten.";
+        return " Nach div cx steht in AX der Quotient.";
     if (isVariable(mov.target, Var::x5))
-        return " DX hält nach div cx den Rest.";
+        return " Nach div cx steht in DX der Rest.";
+    if (isRegister(mov.target, Reg::EBX))
+        return " EBX zählt den Abstand vom Anfang von Array x in Byte.";
     if (isRegister(mov.target, Reg::ECX) && mov.source.kind == Kind::Immediate)
-        return " Die gezeigte Schleife beginnt also bei 0, die Pascal-Schleife bei 1.";
+        return " Die gezeigte Schleife zählt also ab 0, die Pascal-Schleife ab 1.";
     if (isRegister(mov.target, Reg::ECX))
-        return " ECX zählt die Durchläufe für loop.";
+        return " In ECX zählt loop die Durchläufe herunter.";
+    if (isRegister(mov.target, Reg::EAX))
+        return " EAX beginnt also mit 1, wie ergeb in Pascal.";
     return {};
 }
 
@@ -116,22 +134,17 @@ std::string movHelp(const listings::Instruction &mov)
 {
     const std::string target = name(mov.target), source = name(mov.source);
     if (mov.target.kind == Kind::ElementOfX)
-        return "Schreibt CX als 16-Bit-Wert an die Adresse EDI + EBX, also in das Element "
-               "EBX / 2 von x. Die gezeigte Schleife beginnt bei 0 und schreibt 0 bis A − 1 in "
-               "die Elemente 0 bis A − 1; Pascal schreibt 1 bis A in die Elemente 1 bis A.";
+        return "Das ist der Speicherbefehl der gezeigten Schleife. Er schreibt CX als "
+               "16-Bit-Wert an die Adresse EDI + EBX, also in das Element x[EBX / 2] von Array "
+               "x. Die gezeigte Schleife schreibt so 0 bis A − 1 in die Elemente 0 bis A − 1; "
+               "Pascal schreibt 1 bis A in die Elemente 1 bis A.";
     if (mov.source.kind == Kind::OffsetOfX)
-        return "Legt die Adresse des Felds x in " + target + ".";
+        return "Legt die Adresse von Array x, also die seines ersten Elements x[0], in " + target +
+               ".";
     if (mov.source.kind == Kind::Immediate)
         return "Legt die Zahl " + source + " in " + target + "." + movNote(mov);
     return "Kopiert " + source + " nach " + target + "; " + source + " bleibt, wie es ist." +
            movNote(mov);
-}
-
-// A 16-bit register, as pages 1 and 2 use: AX, CX or DX.
-bool is16Bit(const Operand &operand)
-{
-    return operand.kind == Kind::Register &&
-           (operand.reg == Reg::AX || operand.reg == Reg::CX || operand.reg == Reg::DX);
 }
 
 std::string instructionHelp(const listings::Instruction &in)
@@ -142,58 +155,57 @@ std::string instructionHelp(const listings::Instruction &in)
         return movHelp(in);
     case Op::Add:
         if (in.source.kind == Kind::Immediate)
-            return target + " := " + target + " + " + source +
-                   ". Die Adresse rückt ein "
-                   "16-Bit-Element, also 2 Byte, weiter.";
+            return target + " := " + target + " + " + source + ". So rückt " + target +
+                   " um ein Element von Array x weiter, denn jedes Element ist 16 Bit, also 2 "
+                   "Byte groß. Die Flags, die add dabei setzt, liest kein Befehl: Vor jne setzt "
+                   "cmp sie neu.";
         return target + " := " + target + " + " + source + ". In " + target +
-               " bleiben die unteren 16 Bit der Summe. Ein Übertrag aus dem obersten Bit geht "
-               "ins Carry-Flag: CF = 1.";
+               " bleiben die unteren 16 Bit der Summe. " + facts::resultFlags(Op::Add, 16);
     case Op::Sub:
         return target + " := " + target + " − " + source + ". In " + target +
-               " bleiben die unteren 16 Bit. Ist " + source + " größer als " + target +
-               ", borgt sub über das oberste Bit hinaus, und CF = 1 zeigt das an. So ergibt "
-               "0 − 65535 in " +
-               target + " 1, mit CF = 1.";
+               " bleiben die unteren 16 Bit der Differenz; so ergibt 5 − 8 in " + target +
+               " das Bitmuster $FFFD (65533). " + facts::resultFlags(Op::Sub, 16);
     case Op::Mul:
-        if (is16Bit(in.source))
+        if (widthOf(in.source) == 16)
             return "DX:AX := AX · " + source +
-                   ", ohne Vorzeichen. Das 32-Bit-Produkt steht "
-                   "danach in DX (obere 16 Bit) und AX (untere 16 Bit). mul überschreibt DX "
-                   "immer, bei einem kleinen Produkt mit 0. CF = OF = 1, wenn DX nicht 0 ist.";
+                   ", ohne Vorzeichen. Das 32-Bit-Produkt steht danach in DX (obere 16 Bit) und "
+                   "AX (untere 16 Bit). Der Befehl mul überschreibt DX immer, bei einem Produkt "
+                   "unter 65536 mit 0. " +
+                   facts::mulFlags(16);
         return "EDX:EAX := EAX · " + source +
-               ", ohne Vorzeichen. Weiter gerechnet wird nur mit "
-               "EAX, den unteren 32 Bit. Die unteren 32 Bit eines Produkts sind mit und ohne "
-               "Vorzeichen gleich, darum stimmen beide Spalten für expon ≥ 1 überein.";
+               ", ohne Vorzeichen. Weiter gerechnet wird nur mit EAX, den unteren 32 Bit. " +
+               facts::lowBitsAgree() + " " + facts::mulFlags(32);
     case Op::Div:
-        return "Teilt DX:AX, also DX · 65536 + AX, ohne Vorzeichen durch " + source +
-               ". AX erhält den Quotienten, DX den Rest. In DX steht hier noch die obere Hälfte "
-               "des Produkts; erst mov dx, 0 davor ergäbe A div B. Ein Divisionsfehler entsteht "
-               "nie: DX ist kleiner als " +
-               source + ", also passt der Quotient in 16 Bit.";
+        return facts::divRule() +
+               " In DX steht hier noch die obere Hälfte des Produkts A · B; erst mov dx, 0 "
+               "davor ergäbe A div B. " +
+               facts::divFault() + " " + facts::divAlwaysFitsHere() +
+               " Mit B = 0 aber ist CX = 0, und div cx bricht mit einem Divisionsfehler ab; das "
+               "zeigt die Einzelschritt-Anzeige rechts. Beim Klick kommt es nicht so weit: Schon "
+               "x4 := A div B bricht mit „" +
+               std::string(facts::divisionByZero) + "“ ab. " + facts::divFlags();
     case Op::Cmp:
-        return "Rechnet " + target + " − " + source + " nur für die Flags ZF, SF, OF und CF; " +
-               target + " bleibt, wie es ist. Der folgende Sprung liest die Flags.";
+        return "Rechnet " + target + " − " + source + " wie sub, aber nur für die Flags; " +
+               target + " bleibt, wie es ist. " + facts::resultFlags(Op::Cmp, widthOf(in.target)) +
+               " Der folgende Sprung wertet die Flags aus.";
     case Op::Inc:
         return target + " := " + target +
-               " + 1. Anders als add lässt inc das Carry-Flag CF, "
-               "wie es ist.";
+               " + 1. ZF, SF und OF setzt inc nach dem Ergebnis wie add, nur das " +
+               facts::flagName(machine::Flag::CF) + " lässt inc, wie es ist.";
     case Op::Jg:
-        return "Springt nach " + target +
-               ", wenn die Flags ein »größer« mit Vorzeichen zeigen: "
-               "ZF = 0 und SF = OF. Mit Vorzeichen heißt im Zweierkomplement: 16-Bit-Muster ab "
-               "32768 ($8000) sind negativ.";
+        return facts::jgRule(target) + " " + facts::jgMeaning() + " " +
+               facts::negativePatterns16() +
+               " Zum Beispiel steht 40000 ($9C40) für 40000 − 65536 = −25536.";
     case Op::Jmp:
         return "Springt immer nach " + target + ", ohne Bedingung.";
     case Op::Jne:
         return "Springt zurück nach " + target +
-               ", solange ECX ≠ A ist (ZF = 0). Das Listing "
-               "zeigt nur diese eine Schleife. Gemessen wird eine andere Fassung: Sie ist eine "
-               "Doppel-Schleife mit A − 1 Durchläufen zu je A − 1 Schreibbefehlen mit 32 Bit.";
+               ", solange ECX ≠ A ist, also solange cmp ZF = 0 gesetzt hat. " +
+               facts::shownLoopOnly() + " " + facts::timedLoop() + " " +
+               facts::timedLoopWritesNothing();
     case Op::Loop:
-        return "ECX := ECX − 1, dann zurück nach " + target +
-               ", solange ECX ≠ 0. Geprüft wird "
-               "erst nach dem Herunterzählen: Mit ECX = 0 am Anfang läuft die Schleife "
-               "2^32-mal.";
+        return facts::loopRule(target) + " " + facts::loopFromZero() + " " +
+               facts::loopUnsigned(-1);
     }
     return {};
 }
@@ -204,9 +216,9 @@ std::string body(const listings::Line &line)
     case listings::LineKind::Blank:
         return {};
     case listings::LineKind::Asm:
-        return "Von hier bis end übernimmt der Compiler die Befehle unverändert. Der Prozessor "
-               "führt beide Spalten aus: Die Pascal-Befehle übersetzt der Compiler erst in "
-               "solche Befehle, diese hier nicht.";
+        return "Zwischen asm und end stehen Assembler-Befehle. Der Compiler übersetzt sie eins zu "
+               "eins in Maschinenbefehle, die Pascal-Befehle dagegen nach eigenen Regeln. "
+               "Ausgeführt werden beide Spalten vom selben Prozessor.";
     case listings::LineKind::End:
         return "Hier enden die Assembler-Befehle.";
     case listings::LineKind::Label:
@@ -245,18 +257,11 @@ std::string listingHelp(const listings::Line &line)
            ": " + text;
 }
 
-std::string listingHelp(std::string_view shownLine)
+std::string listingHelp(listings::Listing listing, std::size_t index, std::string_view shown)
 {
-    for (int number = 1; number <= listings::pageCount; ++number) {
-        const listings::Page &page = listings::page(number);
-        for (const listings::Listing listing : {page.highLevel, page.registerLevel}) {
-            for (const listings::Line &line : listing) {
-                if (line.text == shownLine)
-                    return listingHelp(line);
-            }
-        }
-    }
-    return {};
+    if (index >= listing.size() || listing[index].text != shown)
+        return {};
+    return listingHelp(listing[index]);
 }
 
 } // namespace demos::teaching

@@ -2,6 +2,7 @@
 // decoded instruction or statement in the listing tables.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,8 @@ namespace demos::teaching
 // Help for one line of a listing table; empty for a blank line.
 std::string listingHelp(const listings::Line &line);
 
-// Help for a line of text as a listing box shows it: the help of the table line with that text
-// (spaces as laid out), or empty when no listing has such a line, e.g. after the user edited it.
-std::string listingHelp(std::string_view shownLine);
+// Help for line `index` of a box that shows `listing`, while that line still reads `shown` as
+// the table has it (spaces as laid out); empty once the user has edited it, or past the table.
+std::string listingHelp(listings::Listing listing, std::size_t index, std::string_view shown);
 
 } // namespace demos::teaching

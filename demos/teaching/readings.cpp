@@ -2,6 +2,7 @@
 // means to an instruction that reads it unsigned or signed, at 16 or 32 bits.
 #include "teaching/readings.h"
 
+#include "teaching/facts.h"
 #include "teaching/numbertext.h"
 
 namespace demos::teaching
@@ -26,22 +27,16 @@ std::string widthReadings(const std::string &label, std::uint32_t pattern, int b
            " mit Vorzeichen: " + number(signedValue) + "\n";
 }
 
-// Said only where a signed reading comes out negative, as that is where it surprises.
+// Said only where a signed reading comes out negative, as that is where it surprises; each
+// sentence names the width whose top bit it speaks of.
 std::string twosComplementNote(std::uint32_t pattern)
 {
-    const bool negative16 = pattern & 0x8000u;
-    const bool negative32 = pattern & 0x80000000u;
-    if (!negative16 && !negative32)
-        return {};
-    std::string note =
-        "Mit Vorzeichen gelesen gilt das Zweierkomplement: Ein oberstes Bit 1 zählt ";
-    if (negative16)
-        note += number(-32768) + " statt 32768";
-    if (negative16 && negative32)
-        note += ", bei 32 Bit ";
-    if (negative32)
-        note += number(-2147483648LL) + " statt 2147483648";
-    return note + ".";
+    std::string note;
+    if (pattern & 0x8000u)
+        note += " " + facts::topBitWeight(16);
+    if (pattern & 0x80000000u)
+        note += " " + facts::topBitWeight(32);
+    return note.empty() ? note : "Mit Vorzeichen gelesen gilt das Zweierkomplement." + note;
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 """Measures two impatient clicks on page 3's Start at A = 50000, given as real X input.
 
-Not a test: a measurement, run by hand as `python3 impatient_clicks.py PROGRAM [A]` (the
-system's Python, with python3-pyatspi and xdotool). It clicks Start twice, 150 ms apart, and
+Not a test: a measurement, run by hand with `cmake --build --preset bench --target
+impatient_clicks`, or as `PYTHONPATH=testsupport python3 bench/impatient_clicks.py PROGRAM [A]`
+(the system's Python, with python3-pyatspi and xdotool; testsupport/ holds the private desktop
+it runs the program in). It clicks Start twice, 150 ms apart, and
 reads the register-level time box over the accessibility bus until it has not changed for four
 seconds; it prints how many runs the clicks started and how long after the first click the last
 result came. A read waits while the loops block the window, so it cannot run ahead of them.

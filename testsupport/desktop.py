@@ -1,4 +1,5 @@
-"""A private desktop for one test: Xvfb, a D-Bus session, the accessibility bus and the program.
+"""A private desktop for one test or measurement: Xvfb, a D-Bus session, the accessibility
+bus and the program.
 
 Everything is started here and stopped again, with time limits, so that a test needs nothing
 from the machine it runs on but the programs themselves (CI runs as root with no display).

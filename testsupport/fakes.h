@@ -1,7 +1,6 @@
 // In-memory fields and boxes that record what a page did to them.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +16,9 @@ public:
     std::string text() const override { return value; }
     void setText(const std::string &text) override { value = text; }
     void setFocus() override { ++focusCount; }
-    void valueRead(std::int32_t read) override { lastRead = read; }
 
     std::string value;
     int focusCount = 0;
-    std::optional<std::int32_t> lastRead;
 };
 
 class MemoryBox : public ResultBox

@@ -1,0 +1,240 @@
+// The shared facts. Each says what the processor (or Pascal) does, as the manuals define it, and
+// matches what the pages show at the same moment.
+#include "teaching/facts.h"
+
+#include "doubleloop.h"
+#include "teaching/numbertext.h"
+
+namespace demos::teaching::facts
+{
+namespace
+{
+
+using listings::Op;
+using machine::Flag;
+
+const char *abbreviation(Flag flag)
+{
+    static const char *const names[] = {"CF", "ZF", "SF", "OF"};
+    return names[static_cast<int>(flag)];
+}
+
+// As the listings write it, in the order of listings::Op.
+const char *mnemonic(Op op)
+{
+    static const char *const names[] = {"mov", "add", "sub", "mul", "div", "cmp",
+                                        "inc", "jg",  "jmp", "jne", "loop"};
+    return names[static_cast<int>(op)];
+}
+
+// The upper half of a product, where mul puts it.
+std::string upperHalf(int bits)
+{
+    return bits == 16 ? "DX" : "EDX";
+}
+
+// "das oberste Bit (Bit 15)", or in the dative "dem obersten Bit (Bit 15)".
+std::string topBit(int bits, bool dative = false)
+{
+    return (dative ? "dem obersten Bit (Bit " : "das oberste Bit (Bit ") + number(bits - 1) + ")";
+}
+
+} // namespace
+
+std::string flagName(Flag flag)
+{
+    static const char *const names[] = {"Übertragsflag", "Nullflag", "Vorzeichenflag",
+                                        "Überlaufflag"};
+    return std::string(names[static_cast<int>(flag)]) + " " + abbreviation(flag);
+}
+
+std::string flagRule(Flag flag, Op op, int bits)
+{
+    const std::string name = abbreviation(flag);
+    if (op == Op::Div || (op == Op::Mul && (flag == Flag::ZF || flag == Flag::SF)))
+        return name + " ist nach " + mnemonic(op) + " unbestimmt";
+    if (op == Op::Mul)
+        return name + " = 1, wenn " + upperHalf(bits) + " nicht 0 ist, sonst 0";
+    switch (flag) {
+    case Flag::CF:
+        if (op == Op::Inc)
+            return "CF lässt inc, wie es ist";
+        if (op == Op::Add)
+            return "CF = 1 bei einem Übertrag aus " + topBit(bits, true) + ", sonst 0";
+        return "CF = 1 bei einem Borgen über Bit " + number(bits - 1) +
+               " hinaus, also wenn ohne Vorzeichen gelesen der zweite Wert größer als der erste "
+               "ist, sonst 0";
+    case Flag::ZF:
+        return "ZF = 1, wenn das Ergebnis 0 ist, sonst 0";
+    case Flag::SF:
+        return "SF erhält " + topBit(bits) + " des Ergebnisses";
+    case Flag::OF:
+        return "OF = 1, wenn das genaue Ergebnis mit Vorzeichen gelesen nicht in " + number(bits) +
+               " Bit passt, sonst 0";
+    }
+    return {};
+}
+
+std::string resultFlags(Op op, int bits)
+{
+    std::string text = "Die Flags setzt " + std::string(mnemonic(op)) + " nach dem Ergebnis: ";
+    for (const Flag flag : {Flag::CF, Flag::ZF, Flag::SF, Flag::OF})
+        text += (flag == Flag::CF ? "" : "; ") + flagRule(flag, op, bits);
+    return text + ".";
+}
+
+std::string mulFlags(int bits)
+{
+    return "CF = OF = 1, wenn " + upperHalf(bits) +
+           " nicht 0 ist, sonst CF = OF = 0. ZF und SF lässt mul unbestimmt; die "
+           "Einzelschritt-Anzeige rechts zeigt sie als „?“.";
+}
+
+std::string unknownFlag()
+{
+    return "„?“ bei einem Flag heißt: Sein Wert ist nicht bekannt. Entweder hat es noch kein "
+           "Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt es unbestimmt "
+           "(mul bei ZF und SF, div bei allen vier Flags).";
+}
+
+std::string topBitWeight(int bits)
+{
+    const std::int64_t weight = std::int64_t{1} << (bits - 1);
+    return "Bei " + number(bits) + " Bit zählt " + topBit(bits) + " " + number(-weight) +
+           " statt " + number(weight) + ".";
+}
+
+std::string smallestSigned(int bits)
+{
+    return "Die kleinste Zahl im Zweierkomplement mit " + number(bits) + " Bit ist " +
+           number(-(std::int64_t{1} << (bits - 1))) + ".";
+}
+
+std::string negativePatterns16()
+{
+    return "Im Zweierkomplement mit 16 Bit stehen die Bitmuster ab 32768 ($8000) für negative "
+           "Zahlen, ein Bitmuster w ab 32768 für w − 65536.";
+}
+
+std::string signedReading16(Word value)
+{
+    return number(value) + " (" + hexadecimal(value, 16) +
+           ") steht im Zweierkomplement mit 16 Bit für " +
+           number(static_cast<std::int16_t>(value)) + ".";
+}
+
+std::string jgRule(std::string_view label)
+{
+    return "Der Befehl jg springt nach " + std::string(label) + ", wenn ZF = 0 und SF = OF ist.";
+}
+
+std::string jgMeaning()
+{
+    return "Nach cmp ax, B bedeutet diese Kombination der Flags: AX ist größer als B, wenn man "
+           "beide als Zahlen mit Vorzeichen liest. Die Flags selbst haben kein Vorzeichen.";
+}
+
+std::string divRule()
+{
+    return "Der Befehl div cx teilt DX:AX, also DX · 65536 + AX, ohne Vorzeichen durch CX. AX "
+           "erhält den Quotienten, DX den Rest.";
+}
+
+std::string divFault()
+{
+    return "Ist CX = 0 oder passt der Quotient nicht in 16 Bit, bricht der Prozessor mit einem "
+           "Divisionsfehler ab. Der Quotient passt genau dann, wenn DX kleiner als CX ist.";
+}
+
+std::string divAlwaysFitsHere()
+{
+    return "Mit B ≠ 0 passt er hier immer, denn die obere Hälfte von A · B ist kleiner als B.";
+}
+
+std::string clickStopsAtZeroDivisor()
+{
+    return "Mit B = 0 bricht der Klick bei x4 := A div B mit „" + std::string(divisionByZero) +
+           "“ ab. Die Pascal-Spalte bekommt dann nur drei Werte, die Assembler-Befehle laufen "
+           "gar nicht, und die Assembler-Spalte zeigt weiter die Werte des vorigen Klicks.";
+}
+
+std::string divFlags()
+{
+    return "Nach div sind alle vier Flags unbestimmt („?“).";
+}
+
+std::string shownLoopOnly()
+{
+    return "Die Assembler-Befehle zeigen nur diese eine Schleife.";
+}
+
+std::string timedLoop()
+{
+    return "Gemessen wird eine andere Fassung, eine Doppel-Schleife aus (A − 1) Durchläufen mit "
+           "je (A − 1) Speicherbefehlen. Jeder Durchlauf zählt ECX ab 1. Jeder Speicherbefehl "
+           "schreibt 32 Bit, also zwei Elemente von Array x auf einmal (die Zahl aus ECX und "
+           "dahinter eine 0).";
+}
+
+std::string timedLoopWritesNothing()
+{
+    return "Bei A ≤ 1 schreibt die gemessene Doppel-Schleife nichts.";
+}
+
+std::string refusedAboveMaximum()
+{
+    const std::string maximum = number(maxPasses);
+    return "Bei A > " + maximum +
+           " hat der Klick nichts gemessen: Er bricht mit „A darf höchstens " + maximum +
+           " sein“ ab, bevor eine der beiden Schleifen läuft.";
+}
+
+std::string loopRule(std::string_view label)
+{
+    return "Der Befehl loop zählt ECX um 1 herunter und springt zurück nach " + std::string(label) +
+           ", solange ECX danach nicht 0 ist. Die Flags ändert loop nicht.";
+}
+
+std::string loopFromZero()
+{
+    return "Beginnt ECX mit 0, wird daraus beim ersten Herunterzählen 4294967295 ($FFFFFFFF), "
+           "und die Schleife läuft " +
+           passes(std::uint64_t{1} << 32) + ".";
+}
+
+std::string loopUnsigned(Integer expon)
+{
+    if (expon == 0)
+        return loopFromZero();
+    const auto count = static_cast<std::uint32_t>(expon);
+    return "Der Befehl loop liest ECX ohne Vorzeichen: ECX = " + number(expon) +
+           " ist das Bitmuster " + hexadecimal(count, 32) + " und zählt als " + number(count) +
+           ", also läuft die Schleife " + passes(count) + ".";
+}
+
+std::string pascalPowerSkips()
+{
+    return "Bei expon < 1 läuft die Pascal-Schleife gar nicht, und ergeb behält den Anfangswert "
+           "1.";
+}
+
+std::string lowBitsAgree()
+{
+    return "Die unteren 32 Bit eines Produkts sind mit und ohne Vorzeichen gleich, darum stimmen "
+           "beide Spalten für expon ≥ 1 überein.";
+}
+
+std::string passes(std::uint64_t count)
+{
+    if (count == std::uint64_t{1} << 32)
+        return "2^32-mal (4294967296-mal)";
+    return number(static_cast<std::int64_t>(count)) + "-mal";
+}
+
+std::string power(std::int64_t basis, std::uint64_t exponent)
+{
+    const std::string base = basis < 0 ? "(" + number(basis) + ")" : number(basis);
+    return base + " hoch " + number(static_cast<std::int64_t>(exponent));
+}
+
+} // namespace demos::teaching::facts

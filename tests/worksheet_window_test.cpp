@@ -1,0 +1,417 @@
+// Worksheets on paper and on disk: the PDF read back as text (pdftotext, from poppler-utils),
+// saving all or nothing, and the dialog by keyboard, with its file and print dialogs.
+#include <QAccessible>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "formtesting.h"
+#include "pageclicks.h"
+#include "pages.h"
+#include "teaching/causes.h"
+#include "worksheetdialog.h"
+#include "worksheetfile.h"
+#include "worksheetprint.h"
+
+namespace ws = demos::worksheet;
+using demos::machine::Program;
+using formtesting::find;
+
+namespace
+{
+
+// A click of a page as its worksheet shows it: the inputs, the result columns and the causes.
+ws::Sheet sheetOf(const demos::pages::Page &page, const demos::ClickResult &click)
+{
+    ws::Sheet sheet = ws::sheetFor(page, *click.program);
+    for (const demos::FieldRead &read : click.fields)
+        sheet.inputs.push_back({read.variable, read.typed, read.value, read.failure.has_value()});
+    ws::setResults(sheet, click, demos::teaching::causesOf(page, click));
+    return sheet;
+}
+
+// Page 1 at 300 and 300 as a click leaves it.
+ws::Sheet page1Sheet()
+{
+    return sheetOf(demos::pages::arithmetic, demos::testing::clickArithmetic("300", "300"));
+}
+
+ws::Sheet page4Sheet()
+{
+    return sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
+}
+
+// The PDF's text, one string per page: in drawing order, or laid out as on the page.
+QStringList pdfPages(const QByteArray &pdf, bool layout)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"),
+                    {layout ? QStringLiteral("-layout") : QStringLiteral("-raw"),
+                     QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitCode() != 0)
+        qFatal("pdftotext failed: %s", pdftotext.readAllStandardError().constData());
+    QStringList pages = QString::fromUtf8(pdftotext.readAllStandardOutput()).split('\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The trace row of step `step` on a laid-out page: "13  13  div cx  4  219 ...".
+QString traceRow(const QString &page, qint64 step, const QString &instruction)
+{
+    const QRegularExpression row(QStringLiteral("^\\s*%1\\s+\\d+\\s+%2\\b.*$")
+                                     .arg(step)
+                                     .arg(QRegularExpression::escape(instruction)),
+                                 QRegularExpression::MultilineOption);
+    return row.match(page).captured(0).simplified();
+}
+
+QString flat(const QString &text)
+{
+    return QString(text).replace(QChar(0x00A0), ' ').simplified();
+}
+
+// Runs `action` on the next modal widget of type T as soon as it is up, for at most ten seconds,
+// so that no test can hang on a dialog.
+template <typename T> void whenModal(std::function<void(T *)> action)
+{
+    auto *timer = new QTimer;
+    auto *deadline = new QElapsedTimer;
+    deadline->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, action] {
+        if (auto *widget = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            action(widget);
+        } else if (deadline->elapsed() < 10000) {
+            return;
+        }
+        timer->deleteLater();
+        delete deadline;
+    });
+    timer->start(10);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+} // namespace
+
+class WorksheetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void solutionShowsDivCxWithTheRegistersAroundIt();
+    void classVersionHasEmptyBoxesAndEndsWithTheSolution();
+    void bothIsTheSolutionThenTheClassVersion();
+    void page4LeavesOutPassesInOneRow();
+    void savingFailsWithAMessageAndNoFile_data();
+    void savingFailsWithAMessageAndNoFile();
+    void aFullDiskLeavesTheOldFileAsItWas();
+    void dialogIsUsableByKeyboard();
+    void dialogSavesTheChosenTable();
+    void fileDialogOffersTheNameAndAsksBeforeReplacing();
+    void printGoesThroughThePrintDialog();
+};
+
+void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
+{
+    const QByteArray pdf = worksheetPdf(page1Sheet(), {});
+    QVERIFY(pdf.startsWith("%PDF"));
+    const QStringList pages = pdfPages(pdf, true);
+    const QString all = pages.join('\n');
+    QVERIFY(all.contains(QStringLiteral("Seite 1: plus, minus, mal, geteilt")));
+    QVERIFY(all.contains(QStringLiteral("Eingabe: A = 300, B = 300")));
+    // Steps 11 and 12: AX, CX, DX after mov ax, A and after div cx.
+    QCOMPARE(traceRow(all, 11, QStringLiteral("mov ax, A")),
+             QStringLiteral("11 12 mov ax, A 4 300 300 1 1 ? ? 1"));
+    QCOMPARE(traceRow(all, 12, QStringLiteral("div cx")),
+             QStringLiteral("12 13 div cx 4 219 300 136 ? ? ? ?"));
+    QVERIFY(all.contains(QStringLiteral("$00DB")));
+
+    const QString raw = flat(pdfPages(pdf, false).join('\n'));
+    QVERIFY2(raw.contains(flat(QString::fromStdString(page1Sheet().footnotes[1]))),
+             qPrintable(raw));
+    QVERIFY(!raw.contains(QStringLiteral("Name:")));
+}
+
+void WorksheetTest::classVersionHasEmptyBoxesAndEndsWithTheSolution()
+{
+    WorksheetOptions options;
+    options.version = WorksheetVersion::classroom;
+    const QStringList pages = pdfPages(worksheetPdf(page1Sheet(), options), true);
+    QVERIFY2(pages.size() >= 2, qPrintable(QString::number(pages.size())));
+    const QString sheet = pages.mid(0, pages.size() - 1).join('\n');
+    QVERIFY(sheet.contains(QStringLiteral("Name:")));
+    QCOMPARE(traceRow(sheet, 1, QStringLiteral("mov ax, A")),
+             QStringLiteral("1 2 mov ax, A 1 300 ? ? ? ? ? ?"));
+    QCOMPARE(traceRow(sheet, 2, QStringLiteral("mov cx, B")),
+             QStringLiteral("2 3 mov cx, B 1 300 300 ? ? ? ? ?"));
+    QCOMPARE(traceRow(sheet, 3, QStringLiteral("add ax, cx")), QStringLiteral("3 4 add ax, cx 1"));
+    QCOMPARE(traceRow(sheet, 12, QStringLiteral("div cx")), QStringLiteral("12 13 div cx 4"));
+    QVERIFY(!sheet.contains(QStringLiteral("div cx teilt"))); // the causes are the solution's
+
+    const QString solution = pages.last();
+    QVERIFY(solution.contains(QString::fromUtf8("Lösung zu Seite 1")));
+    QCOMPARE(traceRow(solution, 12, QStringLiteral("div cx")),
+             QStringLiteral("12 13 div cx 4 219 300 136 ? ? ? ?"));
+    QVERIFY(flat(pdfPages(worksheetPdf(page1Sheet(), options), false).last())
+                .contains(QStringLiteral("div cx teilt DX:AX")));
+
+    options.blanks.filled = {"CX"};
+    const QString kept = pdfPages(worksheetPdf(page1Sheet(), options), true).first();
+    QCOMPARE(traceRow(kept, 3, QStringLiteral("add ax, cx")),
+             QStringLiteral("3 4 add ax, cx 1 300"));
+}
+
+void WorksheetTest::bothIsTheSolutionThenTheClassVersion()
+{
+    WorksheetOptions options;
+    options.version = WorksheetVersion::both;
+    const QStringList pages = pdfPages(worksheetPdf(page1Sheet(), options), true);
+    const int solution = int(pdfPages(worksheetPdf(page1Sheet(), {}), true).size());
+    options.version = WorksheetVersion::classroom;
+    const int classroom = int(pdfPages(worksheetPdf(page1Sheet(), options), true).size());
+    QCOMPARE(pages.size(), solution + classroom);
+    QVERIFY(!pages.first().contains(QStringLiteral("Name:")));
+    QVERIFY(pages[solution].contains(QStringLiteral("Name:")));
+    QVERIFY(pages.last().contains(QString::fromUtf8("Lösung zu Seite 1")));
+    QVERIFY(pages.first().contains(QStringLiteral("Blatt 1 von %1").arg(pages.size())));
+}
+
+void WorksheetTest::page4LeavesOutPassesInOneRow()
+{
+    const QByteArray pdf = worksheetPdf(page4Sheet(), {});
+    const QString raw = flat(pdfPages(pdf, false).join('\n'));
+    QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 4294967295 ausgelassen: 4294967292 "
+                                            "von 4294967296 Durchläufen insgesamt")),
+             qPrintable(raw));
+    const QString laidOut = pdfPages(pdf, true).join('\n');
+    QCOMPARE(traceRow(laidOut, 8, QStringLiteral("loop @a1")),
+             QStringLiteral("8 6 loop @a1 1 27 4294967293 0 0 ? ? 0"));
+    QCOMPARE(traceRow(laidOut, 8589934595, QStringLiteral("mov erg, eax")),
+             QStringLiteral("8589934595 7 mov erg, eax 1 0 2 1 ? ? 1"));
+}
+
+void WorksheetTest::savingFailsWithAMessageAndNoFile_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("under a regular file")
+        << QStringLiteral("FILE/blatt.pdf")
+        << QString::fromUtf8("ist kein Ordner, sondern eine Datei");
+    QTest::newRow("in a folder that is not there")
+        << QStringLiteral("DIR/fehlt/blatt.pdf") << QString::fromUtf8("gibt es nicht");
+    QTest::newRow("a folder's name")
+        << QStringLiteral("DIR") << QString::fromUtf8("ist ein Ordner");
+    QTest::newRow("no name") << QStringLiteral("DIR/")
+                             << QString::fromUtf8("Es fehlt ein Dateiname");
+    // Even root cannot create a file there.
+    QTest::newRow("in /proc") << QStringLiteral("/proc/blatt.pdf")
+                              << QString::fromUtf8("lässt sich nicht anlegen");
+    QTest::newRow("a folder without write permission")
+        << QStringLiteral("READONLY/blatt.pdf")
+        << QString::fromUtf8("darf dieses Programm nicht schreiben");
+}
+
+void WorksheetTest::savingFailsWithAMessageAndNoFile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("FILE")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("READONLY")));
+    const QString readOnly = folder.filePath(QStringLiteral("READONLY"));
+    QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
+    if (path.startsWith(QStringLiteral("READONLY")) && geteuid() == 0)
+        QSKIP("root may write into any folder; the other rows fail for root too");
+    path.replace(QStringLiteral("FILE"), folder.filePath(QStringLiteral("FILE")))
+        .replace(QStringLiteral("DIR"), folder.path())
+        .replace(QStringLiteral("READONLY"), readOnly);
+
+    const QString said = saveWorksheetFile(path, worksheetPdf(page1Sheet(), {}));
+    QVERIFY2(said.contains(message), qPrintable(said));
+    QVERIFY(said.endsWith(QString::fromUtf8("Es wurde nichts gespeichert.")));
+    QVERIFY(!QFileInfo(path).isFile());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList({QStringLiteral("FILE"), QStringLiteral("READONLY")}));
+    QCOMPARE(QDir(readOnly).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A file size limit stands in for a full disk: the write fails part of the way, as it would.
+void WorksheetTest::aFullDiskLeavesTheOldFileAsItWas()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("blatt.pdf"));
+    QCOMPARE(saveWorksheetFile(path, "alt"), QString());
+    const QByteArray pdf = worksheetPdf(page1Sheet(), {});
+
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString said = saveWorksheetFile(path, pdf);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(pdf.size() > 4096);
+    QVERIFY2(said.contains(QString::fromUtf8("nicht ganz geschrieben")), qPrintable(said));
+    QCOMPARE(contents(path), QByteArray("alt"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("blatt.pdf")});
+}
+
+void WorksheetTest::dialogIsUsableByKeyboard()
+{
+    WorksheetDialog dialog(page4Sheet());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier); // clicks the button a moment later
+    QTRY_VERIFY(find<QRadioButton>(dialog, "WorksheetClassroom")->isChecked());
+
+    // Tab reaches every group of controls (the arrow keys move within a group of choices), and
+    // each control has a name a screen reader says.
+    QSet<QString> reached;
+    QWidget *first = QApplication::focusWidget();
+    QVERIFY(first);
+    QWidget *widget = first;
+    do {
+        QVERIFY2(!QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name).isEmpty(),
+                 qPrintable(widget->objectName()));
+        reached << widget->objectName() << widget->parentWidget()->objectName();
+        QTest::keyClick(widget, Qt::Key_Tab);
+        widget = QApplication::focusWidget();
+    } while (widget != first && reached.size() < 40);
+    for (const char *name : {"WorksheetOutput", "WorksheetVersion", "WorksheetPasses",
+                             "WorksheetFilled_EAX", "WorksheetFilled_OF"})
+        QVERIFY2(reached.contains(QLatin1String(name)), name);
+
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
+    QTRY_VERIFY(!find<QCheckBox>(dialog, "WorksheetFilled_EAX")->isEnabled()); // nothing left blank
+    QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
+    QTRY_COMPARE(dialog.output(), WorksheetDialog::Output::csv);
+    QVERIFY(!find<QRadioButton>(dialog, "WorksheetBoth")->isEnabled());
+    QCOMPARE(dialog.defaultFileName(), QStringLiteral("Tavelin2-Seite4-basis3-expon0.csv"));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    WorksheetDialog page1(page1Sheet());
+    QCOMPARE(page1.defaultFileName(), QStringLiteral("Tavelin2-Seite1-A300-B300.pdf"));
+    QVERIFY(!find<QSpinBox>(page1, "WorksheetPasses")->isEnabled()); // no loop
+}
+
+void WorksheetTest::dialogSavesTheChosenTable()
+{
+    WorksheetDialog dialog(page4Sheet());
+    auto *passes = find<QSpinBox>(dialog, "WorksheetPasses");
+    QVERIFY(passes->isEnabled());
+    QCOMPARE(passes->value(), 3);
+    passes->setValue(5);
+    find<QRadioButton>(dialog, "WorksheetCsv")->click();
+    QTemporaryDir folder;
+    const QString path = folder.filePath(dialog.defaultFileName());
+    QCOMPARE(dialog.saveTo(path), QString());
+    QCOMPARE(contents(path), QByteArray::fromStdString(ws::csv(
+                                 ws::traceTable(demos::pages::power, Program::power(3, 0), 5))));
+
+    find<QRadioButton>(dialog, "WorksheetPdf")->click();
+    find<QRadioButton>(dialog, "WorksheetClassroom")->click();
+    find<QCheckBox>(dialog, "WorksheetFilled_ECX")->click();
+    QCOMPARE(dialog.options().version, WorksheetVersion::classroom);
+    QCOMPARE(dialog.options().blanks.filled, std::set<std::string>{"ECX"});
+    QCOMPARE(dialog.saveTo(path), QString());
+    const QString laidOut = pdfPages(contents(path), true).first();
+    QCOMPARE(traceRow(laidOut, 12, QStringLiteral("loop @a1")),
+             QStringLiteral("12 6 loop @a1 1 4294967291"));
+}
+
+void WorksheetTest::fileDialogOffersTheNameAndAsksBeforeReplacing()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Tavelin2-Seite1-A300-B300.pdf"));
+    WorksheetDialog dialog(page1Sheet());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QString offered;
+    whenModal<QFileDialog>([&offered, &folder](QFileDialog *files) {
+        offered = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        files->setDirectory(folder.path());
+        files->selectFile(offered);
+        static_cast<QDialog *>(files)->accept(); // QFileDialog's own is protected
+    });
+    dialog.accept();
+    QCOMPARE(offered, QStringLiteral("Tavelin2-Seite1-A300-B300.pdf"));
+    QVERIFY(contents(path).startsWith("%PDF"));
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+
+    // Again into the same file: the file dialog asks, and "No" leaves the file alone.
+    QFile::remove(path);
+    QCOMPARE(saveWorksheetFile(path, "alt"), QString());
+    bool asked = false;
+    whenModal<QFileDialog>([&asked, &folder, path](QFileDialog *files) {
+        whenModal<QMessageBox>([&asked, files](QMessageBox *question) {
+            asked = true;
+            question->button(QMessageBox::No)->click();
+            QTimer::singleShot(0, files, &QFileDialog::reject);
+        });
+        files->setDirectory(folder.path());
+        files->selectFile(path);
+        static_cast<QDialog *>(files)->accept();
+    });
+    dialog.show();
+    dialog.accept();
+    QVERIFY(asked);
+    QCOMPARE(contents(path), QByteArray("alt"));
+}
+
+void WorksheetTest::printGoesThroughThePrintDialog()
+{
+    WorksheetDialog dialog(page1Sheet());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(dialog.output(), WorksheetDialog::Output::print);
+    bool shown = false;
+    whenModal<QPrintDialog>([&shown](QPrintDialog *print) {
+        shown = true;
+        print->reject();
+    });
+    dialog.accept();
+    QVERIFY(shown);
+    QVERIFY(dialog.isVisible()); // cancelled: nothing printed, the choice is still there
+}
+
+QTEST_MAIN(WorksheetTest)
+#include "worksheet_window_test.moc"

@@ -1,0 +1,68 @@
+// The window's keys.
+#include "keymap.h"
+
+#include <QKeyEvent>
+
+namespace keymap
+{
+
+QKeySequence showPage(int index)
+{
+    return QKeySequence(Qt::CTRL | (Qt::Key_1 + index));
+}
+
+QKeySequence nextPage()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_Tab);
+}
+
+QKeySequence previousPage()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab);
+}
+
+QList<QKeySequence> zoomIn()
+{
+    return {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)};
+}
+
+QKeySequence zoomOut()
+{
+    return QKeySequence::ZoomOut;
+}
+
+QKeySequence zoomReset()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_0);
+}
+
+QKeySequence stepForward()
+{
+    return QKeySequence(Qt::Key_F10);
+}
+
+QKeySequence stepBack()
+{
+    return QKeySequence(Qt::SHIFT | Qt::Key_F10);
+}
+
+QKeySequence stepToEnd()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_F10);
+}
+
+bool explains(const QKeyEvent *key)
+{
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return key->key() == Qt::Key_F1 &&
+           (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier);
+}
+
+bool starts(const QKeyEvent *key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return enter && modifiers == Qt::NoModifier;
+}
+
+} // namespace keymap

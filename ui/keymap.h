@@ -1,0 +1,39 @@
+// Every key the window answers to, in one place. TForm1 binds the page, zoom and step keys from
+// here to what they do; the fields and boxes take F1 from here, the Start buttons Enter, and the
+// page tabs tell a screen reader their keys from here. Keys a control has by its kind (the
+// arrows in a box or on the focused tab row, Space on a button) are the control's own.
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+
+class QKeyEvent;
+
+namespace keymap
+{
+
+// Ctrl+1 for the first page (index 0), Ctrl+2 for the second, and so on.
+QKeySequence showPage(int index);
+// Ctrl+Tab and Ctrl+Shift+Tab: the next and the previous page, round the end.
+QKeySequence nextPage();
+QKeySequence previousPage();
+
+// Ctrl++ (or Ctrl+=), Ctrl+- and Ctrl+0: zoom in, out, and back to 100 %. Ctrl with the mouse
+// wheel zooms too; that is the zoom's own.
+QList<QKeySequence> zoomIn();
+QKeySequence zoomOut();
+QKeySequence zoomReset();
+
+// F10, Shift+F10 and Ctrl+F10: step the listing of the page in view on, back, to the end.
+QKeySequence stepForward();
+QKeySequence stepBack();
+QKeySequence stepToEnd();
+
+// F1 or Shift+F1 in a field or box: explain the number or line at the caret.
+bool explains(const QKeyEvent *key);
+
+// Enter or the keypad's Enter, without other modifiers, on a focused Start button: click it.
+// Enter in a field starts its page too, as a line edit's returnPressed.
+bool starts(const QKeyEvent *key);
+
+} // namespace keymap

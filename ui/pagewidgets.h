@@ -1,0 +1,37 @@
+// One page's controls, found in the form by the names its descriptor gives them, so that the
+// form and its helpers need no list of their own of which control belongs to which page.
+#pragma once
+
+#include <QList>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "clickresult.h"
+#include "page.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+class StepPanel;
+
+struct PageWidgets {
+    const demos::pages::Page *page = nullptr;
+    std::vector<std::pair<const demos::pages::Field *, QLineEdit *>> fields;
+    QPlainTextEdit *highLevelListing = nullptr;
+    QPlainTextEdit *registerListing = nullptr;
+    QPlainTextEdit *highLevelResults = nullptr;
+    QPlainTextEdit *registerResults = nullptr;
+    QPushButton *start = nullptr;
+    StepPanel *panel = nullptr;
+
+    // The field read into `variable`; none if the page has no such field.
+    QLineEdit *field(std::string_view variable) const;
+    QPlainTextEdit *results(demos::Column column) const;
+    QList<QPlainTextEdit *> boxes() const; // listings first
+};
+
+// A control the descriptor names that the form lacks ends the program with a message: the two
+// are out of step.
+PageWidgets findPageWidgets(QWidget &form, const demos::pages::Page &page);

@@ -1,0 +1,59 @@
+// The worksheet dialog: print a click's worksheet or save it as a PDF or its trace table as CSV,
+// as the solution, for the class with empty boxes, or both; how many passes of a loop the table
+// shows in full, and which columns the class version keeps filled. It is handed the sheet of a
+// click and does the rest: the system's print dialog, or a file dialog and the saving.
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "worksheet.h"
+#include "worksheetprint.h"
+
+class QAbstractButton;
+class QCheckBox;
+class QDialogButtonBox;
+class QGroupBox;
+class QRadioButton;
+class QSpinBox;
+class QVBoxLayout;
+
+class WorksheetDialog : public QDialog
+{
+public:
+    enum class Output { print, pdf, csv };
+
+    explicit WorksheetDialog(demos::worksheet::Sheet sheet, QWidget *parent = nullptr);
+
+    Output output() const;
+    WorksheetOptions options() const;
+    // The sheet as chosen: its trace table shows the chosen number of passes in full.
+    demos::worksheet::Sheet sheet() const;
+    // "Tavelin2-Seite1-A300-B300.pdf", or .csv.
+    QString defaultFileName() const;
+    // Writes the chosen file to `path`: an empty string when it is saved, else the German
+    // message saying why not (and no file).
+    QString saveTo(const QString &path) const;
+
+    // Opens the print dialog or the file dialog, and prints or saves; stays open when saving
+    // failed, after saying why.
+    void accept() override;
+
+private:
+    void addOutputChoices(QVBoxLayout *rows);
+    void addVersionChoices(QVBoxLayout *rows);
+    void addPassesChoice(QVBoxLayout *rows);
+    void addFilledColumns(QVBoxLayout *rows);
+    QRadioButton *addChoice(QGroupBox *group, const QString &name, const QString &text);
+    void updateChoices();
+    void print();
+    void save();
+
+    demos::worksheet::Sheet sheet_;
+    QRadioButton *print_, *pdf_, *csv_;
+    QRadioButton *solutions_, *classroom_, *both_;
+    QSpinBox *passes_;
+    QGroupBox *filled_;
+    QList<QCheckBox *> filledColumns_;
+    QDialogButtonBox *buttons_;
+};
