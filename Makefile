@@ -72,7 +72,7 @@ test-platforms:
 	echo; for t in $(PLATFORMS); do cat build-platforms/$$t/result; done; \
 	exit $$status
 
-# The program for 64-bit Windows, linked statically: build-windows/ui/tavelin2_P.exe. The
+# The program for 64-bit Windows, linked statically: build-windows/tavelin2_P.exe. The
 # static Qt is built once (about half an hour) into ~/.cache/tavelin2 (XDG_CACHE_HOME) and
 # reused; a new build folder is made whenever the Qt in use changes.
 windows:

@@ -119,9 +119,9 @@ check_install() {
         # Started as the Start-menu entry starts it, found by its title, measured, photographed.
         "$wine" "$folder/tavelin2_P.exe" >"$out/program.log" 2>&1 &
         local program=$!
-        size=$("$wine" "$build/tests/find_window.exe" "$title" 60 | tr -d '\r')
+        size=$("$wine" "$build/find_window.exe" "$title" 60 | tr -d '\r')
         import -window root "$out/installed-program.png"
-        "$wine" "$build/tests/find_window.exe" "$title" 5 close >/dev/null
+        "$wine" "$build/find_window.exe" "$title" 5 close >/dev/null
         wait "$program"
         local exit_status=$?
         if [ "$size" != "$client_size" ]; then

@@ -18,11 +18,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
-#include <unistd.h>
 
+#include "filesystemlimits.h"
 #include "formtesting.h"
 #include "pageclicks.h"
 #include "pages.h"
@@ -233,9 +231,9 @@ void WorksheetTest::savingFailsWithAMessageAndNoFile_data()
         << QStringLiteral("DIR") << QString::fromUtf8("ist ein Ordner");
     QTest::newRow("no name") << QStringLiteral("DIR/")
                              << QString::fromUtf8("Es fehlt ein Dateiname");
-    // Even root cannot create a file there.
-    QTest::newRow("in /proc") << QStringLiteral("/proc/blatt.pdf")
-                              << QString::fromUtf8("lässt sich nicht anlegen");
+    // Even root cannot create a file there (/proc on Linux).
+    QTest::newRow("where nobody writes")
+        << QStringLiteral("NOBODY/blatt.pdf") << QString::fromUtf8("lässt sich nicht anlegen");
     QTest::newRow("a folder without write permission")
         << QStringLiteral("READONLY/blatt.pdf")
         << QString::fromUtf8("darf dieses Programm nicht schreiben");
@@ -252,9 +250,13 @@ void WorksheetTest::savingFailsWithAMessageAndNoFile()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("READONLY")));
     const QString readOnly = folder.filePath(QStringLiteral("READONLY"));
     QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
-    if (path.startsWith(QStringLiteral("READONLY")) && geteuid() == 0)
-        QSKIP("root may write into any folder; the other rows fail for root too");
-    path.replace(QStringLiteral("FILE"), folder.filePath(QStringLiteral("FILE")))
+    if (path.startsWith(QStringLiteral("READONLY")) && !filesystemlimits::folderPermissionsHold())
+        QSKIP("this user may write into any folder; the other rows fail for it too");
+    const QString nobody = filesystemlimits::folderNobodyWritesTo();
+    if (path.startsWith(QStringLiteral("NOBODY")) && nobody.isEmpty())
+        QSKIP("this platform has no folder nobody writes to");
+    path.replace(QStringLiteral("NOBODY"), nobody)
+        .replace(QStringLiteral("FILE"), folder.filePath(QStringLiteral("FILE")))
         .replace(QStringLiteral("DIR"), folder.path())
         .replace(QStringLiteral("READONLY"), readOnly);
 
@@ -275,15 +277,9 @@ void WorksheetTest::aFullDiskLeavesTheOldFileAsItWas()
     QCOMPARE(saveWorksheetFile(path, "alt"), QString());
     const QByteArray pdf = worksheetPdf(page1Sheet(), {});
 
-    rlimit before{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString said = saveWorksheetFile(path, pdf);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    QString said;
+    if (!filesystemlimits::withFileSizeLimit(4096, [&] { said = saveWorksheetFile(path, pdf); }))
+        QSKIP("this platform cannot limit the size of a written file");
 
     QVERIFY(pdf.size() > 4096);
     QVERIFY2(said.contains(QString::fromUtf8("nicht ganz geschrieben")), qPrintable(said));
