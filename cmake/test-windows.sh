@@ -60,9 +60,11 @@ for test in $(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p'); 
     ctest --test-dir "$build" -R "^$test\$" --output-on-failure -V >"$log" 2>&1
     result=$?
     # QtTest: "Totals: 7 passed, 0 failed, ..."; GoogleTest: "[  PASSED  ] 7 tests."
-    p=$(sed -n 's/.*Totals: \([0-9]*\) passed.*/\1/p; s/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log")
+    # (CTest repeats a failed test's output: the first totals count.)
+    p=$(sed -n 's/.*Totals: \([0-9]*\) passed.*/\1/p; s/.*\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" |
+        head -1)
     f=$(sed -n 's/.*Totals: [0-9]* passed, \([0-9]*\) failed.*/\1/p
-                s/.*\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$log")
+                s/.*\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$log" | head -1)
     p=${p:-0} f=${f:-0}
     if [ "$result" -ne 0 ] && [ "$f" -eq 0 ]; then
         f=1 # ended before its totals
@@ -87,7 +89,7 @@ snapshot() {
     "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | tr -d '\r'
 }
 windows_folder() {
-    /usr/lib/wine/winepath -u "$("$wine" cmd /c echo "%$1%" | tr -d '\r')$2"
+    "$wine" winepath -u "$("$wine" cmd /c echo "%$1%" | tr -d '\r')$2" | tr -d '\r'
 }
 installer_result=""
 failed_install() {

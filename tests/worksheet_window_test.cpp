@@ -57,6 +57,12 @@ ws::Sheet page4Sheet()
     return sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
 }
 
+// pdftotext is a Linux program: the Windows build, run under Wine, cannot start it.
+bool pdfTextReadable()
+{
+    return QSysInfo::productType() != QLatin1String("windows");
+}
+
 // The PDF's text, one string per page: in drawing order, or laid out as on the page.
 QStringList pdfPages(const QByteArray &pdf, bool layout)
 {
@@ -141,6 +147,8 @@ private slots:
 
 void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     const QByteArray pdf = worksheetPdf(page1Sheet(), {});
     QVERIFY(pdf.startsWith("%PDF"));
     const QStringList pages = pdfPages(pdf, true);
@@ -162,6 +170,8 @@ void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
 
 void WorksheetTest::classVersionHasEmptyBoxesAndEndsWithTheSolution()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     WorksheetOptions options;
     options.version = WorksheetVersion::classroom;
     const QStringList pages = pdfPages(worksheetPdf(page1Sheet(), options), true);
@@ -191,6 +201,8 @@ void WorksheetTest::classVersionHasEmptyBoxesAndEndsWithTheSolution()
 
 void WorksheetTest::bothIsTheSolutionThenTheClassVersion()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     WorksheetOptions options;
     options.version = WorksheetVersion::both;
     const QStringList pages = pdfPages(worksheetPdf(page1Sheet(), options), true);
@@ -206,6 +218,8 @@ void WorksheetTest::bothIsTheSolutionThenTheClassVersion()
 
 void WorksheetTest::page4LeavesOutPassesInOneRow()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     const QByteArray pdf = worksheetPdf(page4Sheet(), {});
     const QString raw = flat(pdfPages(pdf, false).join('\n'));
     QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 4294967295 ausgelassen: 4294967292 "
@@ -341,6 +355,8 @@ void WorksheetTest::dialogSavesTheChosenTable()
     QCOMPARE(contents(path), QByteArray::fromStdString(ws::csv(
                                  ws::traceTable(demos::pages::power, Program::power(3, 0), 5))));
 
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     find<QRadioButton>(dialog, "WorksheetPdf")->click();
     find<QRadioButton>(dialog, "WorksheetClassroom")->click();
     find<QCheckBox>(dialog, "WorksheetFilled_ECX")->click();
