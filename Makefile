@@ -19,9 +19,13 @@ PLATFORM_PACKAGES := cmake ninja-build g++ binutils googletest qemu-user \
                      g++-i686-linux-gnu g++-aarch64-linux-gnu \
                      g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix wine64
 PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-windows
+# The Windows program: the static Qt is built from Debian's qt6-base source with Debian's host
+# tools (moc, uic, rcc); Qt's German texts and Liberation Sans are built into the program.
+WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 nsis xz-utils \
+                    qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
-        exhaustive texts clean
+        exhaustive texts windows package-windows test-windows clean
 
 all: build
 
@@ -67,6 +71,26 @@ test-platforms:
 	for t in $(PLATFORMS); do cmake/test-platform.sh $$t || status=1; done; \
 	echo; for t in $(PLATFORMS); do cat build-platforms/$$t/result; done; \
 	exit $$status
+
+# The program for 64-bit Windows, linked statically: build-windows/tavelin2_P.exe. The
+# static Qt is built once (about half an hour) into ~/.cache/tavelin2 (XDG_CACHE_HOME) and
+# reused; a new build folder is made whenever the Qt in use changes.
+windows:
+	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
+	qt=$$(cmake/qt-windows.sh) && \
+	{ grep -qsF "$$qt/" build-windows/CMakeCache.txt || rm -rf build-windows; } && \
+	TAVELIN_QT_WINDOWS=$$qt cmake --preset windows
+	cmake --build --preset windows
+
+# The German installer build-windows/Tavelin2-<version>-Setup-x64.exe and the portable
+# build-windows/Tavelin2-<version>-x64.zip holding the program alone.
+package-windows: windows
+	cmake --build --preset package-windows
+
+# The logic's suite and the window tests under Wine, then the installer installed, the program
+# started and uninstalled; ends with one line each (cmake/test-windows.sh).
+test-windows: package-windows
+	cmake/test-windows.sh
 
 # The program with its launcher entry, icon and software-centre data under PREFIX; DESTDIR, when
 # given, is put in front of every path, as for staged installs.

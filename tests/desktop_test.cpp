@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 
 #include "closenext.h"
 #include "formtesting.h"
+#include "giveninput.h"
 #include "pagecontrol.h"
 #include "pagecontrolaccessible.h"
 #include "programstart.h"
@@ -42,36 +42,6 @@ std::shared_ptr<QStringList> closeNextMenu()
 int lineCount(const QPlainTextEdit *box)
 {
     return box->document()->isEmpty() ? 0 : box->blockCount();
-}
-
-void postClick(QWidget *target, quint64 timestamp)
-{
-    const QPointF at = QRectF(target->rect()).center();
-    for (auto kind : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        auto *event = new QMouseEvent(
-            kind, at, target->mapToGlobal(at), Qt::LeftButton,
-            kind == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        event->setTimestamp(timestamp);
-        QCoreApplication::postEvent(target, event);
-    }
-}
-
-void postKey(QWidget *target, char key, quint64 timestamp)
-{
-    auto *event = new QKeyEvent(QEvent::KeyPress, Qt::Key_A + (key - 'a'), Qt::NoModifier,
-                                QString(QChar(key)));
-    event->setTimestamp(timestamp);
-    QCoreApplication::postEvent(target, event);
-}
-
-// A turn of the mouse wheel with Ctrl held, one notch towards the user's screen: a zoom step in.
-void postZoomWheel(QWidget *target, quint64 timestamp)
-{
-    const QPointF at = QRectF(target->rect()).center();
-    auto *event = new QWheelEvent(at, target->mapToGlobal(at), {}, {0, 120}, Qt::NoButton,
-                                  Qt::ControlModifier, Qt::NoScrollPhase, false);
-    event->setTimestamp(timestamp);
-    QCoreApplication::postEvent(target, event);
 }
 
 } // namespace
@@ -140,6 +110,18 @@ void DesktopTest::pageControlIsAPageTabList()
     QCOMPARE(names, QStringList({"plus, minus, mal, geteilt", "Vergleich von 2 Integer-Zahlen",
                                  "eine Doppel-Schleife", "Potenzrechnung"}));
 
+    // AT-SPI takes "focused" at its word; Windows' UI Automation bridge reads a page tab's
+    // focused state as its being selected, so there the shown tab keeps it.
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *field = find<QLineEdit>(form, "Edit1");
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(list->child(0)->state().focused, QSysInfo::productType() == QLatin1String("windows"));
+    QVERIFY(!list->child(1)->state().focused);
+    control->setFocus();
+    QTRY_VERIFY(control->hasFocus());
+    QVERIFY(list->child(0)->state().focused);
+
     control->setCurrentIndex(1);
     QVERIFY(list->child(1)->state().selected && !list->child(0)->state().selected);
     list->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
@@ -179,18 +161,14 @@ void DesktopTest::inputGivenDuringARunIsDropped()
     type(form, qPrintable(field), "300");
     const int linesBefore = lineCount(find<QPlainTextEdit>(form, qPrintable(box)));
 
-    // The program learns the window system's clock from the input it is given.
-    const quint64 t0 = 50'000'000;
-    QMouseEvent move(QEvent::MouseMove, QPointF(1, 1), form.mapToGlobal(QPointF(1, 1)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    move.setTimestamp(t0);
-    QApplication::sendEvent(&form, &move);
+    giveninput::start(form);
     // Given as the run starts, taken only after it.
-    postClick(button, t0);
-    postKey(edit, 'x', t0);
-    postZoomWheel(find<QPlainTextEdit>(form, qPrintable(box)), t0);
+    giveninput::click(button);
+    giveninput::key(edit, 'x');
+    giveninput::zoomWheel(find<QPlainTextEdit>(form, qPrintable(box)));
     button->click();
-    postKey(edit, 'y', t0 + 3'600'000);
+    giveninput::later();
+    giveninput::key(edit, 'y');
 
     QTRY_COMPARE(edit->text(), QString("300y"));
     QCOMPARE(lineCount(find<QPlainTextEdit>(form, qPrintable(box))), linesBefore + 1);
@@ -198,9 +176,10 @@ void DesktopTest::inputGivenDuringARunIsDropped()
     QVERIFY(!QApplication::overrideCursor());
 
     // Input given after the run acts as always.
-    postClick(button, t0 + 3'600'001);
+    giveninput::click(button);
     QTRY_COMPARE(lineCount(find<QPlainTextEdit>(form, qPrintable(box))), linesBefore + 2);
-    postZoomWheel(edit, t0 + 7'200'000);
+    giveninput::later();
+    giveninput::zoomWheel(edit);
     QTRY_COMPARE(form.findChild<Zoom *>()->percent(), 125);
 }
 
@@ -279,6 +258,8 @@ void DesktopTest::graphicalSessionNeedsADisplayOrAPlatform_data()
 
 void DesktopTest::graphicalSessionNeedsADisplayOrAPlatform()
 {
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows always has its desktop: the check is Linux's");
     QFETCH(QString, display);
     QFETCH(QString, wayland);
     QFETCH(QString, platform);

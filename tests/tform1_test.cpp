@@ -288,8 +288,8 @@ void TForm1Test::pageControlWrapsTabsThatDoNotFit()
     PageControl pages;
     QFont font("Liberation Sans");
     font.setPixelSize(10);
-    pages.setFont(font); // the window's font: the four tabs are 175, 199, 147 and 141 wide
-    pages.resize(300, 200);
+    pages.setFont(font); // the window's font
+    pages.resize(900, 200);
     const QStringList captions = {"        plus, minus, mal, geteilt         ",
                                   "      Vergleich von 2 Integer-Zahlen        ",
                                   "     eine Doppel-Schleife      ",
@@ -300,10 +300,16 @@ void TForm1Test::pageControlWrapsTabsThatDoNotFit()
         pages.addPage(page);
     }
     pages.show();
+    QCOMPARE(pages.tabRowCount(), 1);
+    // Just wide enough for the last two tabs side by side (with Fusion's padding the four are
+    // 175, 199, 147 and 141 wide, Windows' style pads them more): the first two need a row each.
+    const int width = pages.tabRect(2).width() + pages.tabRect(3).width();
+    QVERIFY(pages.tabRect(1).width() > pages.tabRect(3).width());
+    pages.resize(width, 200);
     QCOMPARE(pages.tabRowCount(), 3);
     for (int i = 0; i < 4; ++i) {
         const QRect tab = pages.tabRect(i);
-        QVERIFY(tab.left() >= 0 && tab.right() < 300);
+        QVERIFY(tab.left() >= 0 && tab.right() < width);
         QVERIFY2(tab.width() > pages.fontMetrics().horizontalAdvance(captions[i]), "elided");
     }
     // The current tab's row sits on the page, below the others; picking a tab on another row

@@ -20,11 +20,9 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
-#include <unistd.h>
 
+#include "filesystemlimits.h"
 #include "formtesting.h"
 #include "pageclicks.h"
 #include "pages.h"
@@ -50,6 +48,12 @@ ws::Sheet page1Sheet()
 ws::Sheet page4Sheet()
 {
     return ws::sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
+}
+
+// pdftotext is a Linux program: the Windows build, run under Wine, cannot start it.
+bool pdfTextReadable()
+{
+    return QSysInfo::productType() != QLatin1String("windows");
 }
 
 // The PDF's text, one string per page: in drawing order, or laid out as on the page.
@@ -138,6 +142,8 @@ private slots:
 
 void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     const QByteArray pdf = worksheetPdf(page1Sheet(), {});
     QVERIFY(pdf.startsWith("%PDF"));
     const QStringList pages = pdfPages(pdf, true);
@@ -159,6 +165,8 @@ void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
 
 void WorksheetTest::classVersionHasEmptyBoxesAndEndsWithTheSolution()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     WorksheetOptions options;
     options.version = WorksheetVersion::classroom;
     const QStringList pages = pdfPages(worksheetPdf(page1Sheet(), options), true);
@@ -188,6 +196,8 @@ void WorksheetTest::classVersionHasEmptyBoxesAndEndsWithTheSolution()
 
 void WorksheetTest::bothIsTheSolutionThenTheClassVersion()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     WorksheetOptions options;
     options.version = WorksheetVersion::both;
     const QStringList pages = pdfPages(worksheetPdf(page1Sheet(), options), true);
@@ -203,6 +213,8 @@ void WorksheetTest::bothIsTheSolutionThenTheClassVersion()
 
 void WorksheetTest::page4LeavesOutPassesInOneRow()
 {
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     const QByteArray pdf = worksheetPdf(page4Sheet(), {});
     const QString raw = flat(pdfPages(pdf, false).join('\n'));
     QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 4294967295 ausgelassen: 4294967292 "
@@ -231,9 +243,9 @@ void WorksheetTest::savingFailsWithAMessageAndNoFile_data()
         << QStringLiteral("DIR") << QString::fromUtf8("ist ein Ordner");
     QTest::newRow("no name") << QStringLiteral("DIR/")
                              << QString::fromUtf8("Es fehlt ein Dateiname");
-    // Even root cannot create a file there.
-    QTest::newRow("in /proc") << QStringLiteral("/proc/blatt.pdf")
-                              << QString::fromUtf8("lässt sich nicht anlegen");
+    // Even root cannot create a file there (/proc on Linux).
+    QTest::newRow("where nobody writes")
+        << QStringLiteral("NOBODY/blatt.pdf") << QString::fromUtf8("lässt sich nicht anlegen");
     QTest::newRow("a folder without write permission")
         << QStringLiteral("READONLY/blatt.pdf")
         << QString::fromUtf8("darf dieses Programm nicht schreiben");
@@ -250,9 +262,13 @@ void WorksheetTest::savingFailsWithAMessageAndNoFile()
     QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("READONLY")));
     const QString readOnly = folder.filePath(QStringLiteral("READONLY"));
     QVERIFY(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
-    if (path.startsWith(QStringLiteral("READONLY")) && geteuid() == 0)
-        QSKIP("root may write into any folder; the other rows fail for root too");
-    path.replace(QStringLiteral("FILE"), folder.filePath(QStringLiteral("FILE")))
+    if (path.startsWith(QStringLiteral("READONLY")) && !filesystemlimits::folderPermissionsHold())
+        QSKIP("this user may write into any folder; the other rows fail for it too");
+    const QString nobody = filesystemlimits::folderNobodyWritesTo();
+    if (path.startsWith(QStringLiteral("NOBODY")) && nobody.isEmpty())
+        QSKIP("this platform has no folder nobody writes to");
+    path.replace(QStringLiteral("NOBODY"), nobody)
+        .replace(QStringLiteral("FILE"), folder.filePath(QStringLiteral("FILE")))
         .replace(QStringLiteral("DIR"), folder.path())
         .replace(QStringLiteral("READONLY"), readOnly);
 
@@ -273,15 +289,9 @@ void WorksheetTest::aFullDiskLeavesTheOldFileAsItWas()
     QCOMPARE(saveWorksheetFile(path, "alt"), QString());
     const QByteArray pdf = worksheetPdf(page1Sheet(), {});
 
-    rlimit before{};
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not the end
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString said = saveWorksheetFile(path, pdf);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    QString said;
+    if (!filesystemlimits::withFileSizeLimit(4096, [&] { said = saveWorksheetFile(path, pdf); }))
+        QSKIP("this platform cannot limit the size of a written file");
 
     QVERIFY(pdf.size() > 4096);
     QVERIFY2(said.contains(QString::fromUtf8("nicht ganz geschrieben")), qPrintable(said));
@@ -343,6 +353,8 @@ void WorksheetTest::dialogSavesTheChosenTable()
     QCOMPARE(contents(path), QByteArray::fromStdString(ws::csv(
                                  ws::traceTable(demos::pages::power, Program::power(3, 0), 5))));
 
+    if (!pdfTextReadable())
+        QSKIP("no pdftotext to read the PDF with");
     find<QRadioButton>(dialog, "WorksheetPdf")->click();
     find<QRadioButton>(dialog, "WorksheetClassroom")->click();
     find<QCheckBox>(dialog, "WorksheetFilled_ECX")->click();

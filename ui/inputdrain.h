@@ -3,9 +3,8 @@
 // not start the run again once the first one has finished.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <optional>
+#include <memory>
 
 #include "fields.h"
 
@@ -23,11 +22,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Input events carry the window system's time, not ours. Each one delivered tells how far
-    // the two clocks are apart, so "now" can be put on the window system's clock.
-    QElapsedTimer clock_;
-    std::optional<qint64> windowSystemAhead_;
-    std::optional<quint64> dropUntil_;
+    // Tells when each input was given, on the window system's clock, and drops what came too
+    // early. One file per platform (inputdrain_linux.cpp, inputdrain_windows.cpp).
+    class Watch;
+    std::unique_ptr<Watch> watch_;
 };
 
 // The busy indicator of pages 3 and 4: the wait cursor while their loops run; the clicks and

@@ -21,6 +21,7 @@ constexpr int smallMemoPixels = 13; // Memo15 and Memo16, whose sentences are lo
 // a machine that lacks Liberation Sans.
 QFont layoutFont(const char *face, int pixels)
 {
+    provideLayoutFaces();
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QString::fromLatin1(face)});
     font.setPixelSize(pixels);

@@ -60,7 +60,7 @@ public:
         QAccessible::State state;
         state.selectable = state.focusable = true;
         state.selected = control_->currentIndex() == index_;
-        state.focused = state.selected && control_->hasFocus();
+        state.focused = state.selected && shownTabReportsFocus(control_->hasFocus());
         state.invisible = !control_->isVisible();
         state.disabled = !control_->isEnabled();
         return state;

@@ -1,23 +1,8 @@
-// The graphical-session check and Qt's German texts.
+// The graphical-session message and Qt's German texts.
 #include "programstart.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QTranslator>
-#include <cstring>
-
-bool graphicalSessionGiven(int argc, const char *const *argv)
-{
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        if (!qEnvironmentVariableIsEmpty(name))
-            return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            return true;
-    }
-    return false;
-}
 
 QString noGraphicalSessionMessage()
 {
@@ -28,8 +13,7 @@ QString noGraphicalSessionMessage()
 bool loadGermanQtTexts(QCoreApplication &application)
 {
     auto *translator = new QTranslator(&application);
-    if (!translator->load(QStringLiteral("qtbase_de"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (!translator->load(QStringLiteral("qtbase_de"), qtTranslationsFolder())) {
         delete translator;
         return false;
     }

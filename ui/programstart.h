@@ -6,8 +6,9 @@
 
 class QCoreApplication;
 
-// Whether Qt has a display to open the window on: an X11 or Wayland session, or a platform
-// named explicitly (QT_QPA_PLATFORM, or -platform on the command line).
+// Whether Qt has a display to open the window on: on Linux an X11 or Wayland session, or a
+// platform named explicitly (QT_QPA_PLATFORM, or -platform on the command line); on Windows
+// always. One file per platform (programstart_linux.cpp, programstart_windows.cpp).
 bool graphicalSessionGiven(int argc, const char *const *argv);
 
 // The one line the program prints when there is none.
@@ -16,3 +17,6 @@ QString noGraphicalSessionMessage();
 // Qt's own texts (context menus, the message box's buttons) in German whatever the system's
 // language, as all of the program's texts are. False when the translations are not installed.
 bool loadGermanQtTexts(QCoreApplication &application);
+
+// Where Qt's translations are: the system's Qt's folder, or inside the program (per platform).
+QString qtTranslationsFolder();

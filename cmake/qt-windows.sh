@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds Qt base statically for 64-bit Windows (MinGW-w64) from Debian's own source package, the
+# same Qt version as the installed qt6-base-dev, whose host tools (moc, uic, rcc) it uses. The
+# result is kept in a cache outside the source tree and built again only when its key changes:
+# the Qt version, the configure options, the toolchain file and the compiler's version.
+#
+# Usage: cmake/qt-windows.sh
+# Prints the Qt prefix as the last line of its output (all else goes to stderr). The cache root
+# is ${XDG_CACHE_HOME:-~/.cache}/tavelin2; the build's full log is left beside the prefix.
+set -euo pipefail
+
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+toolchain=$source_dir/cmake/toolchains/x86_64-windows.cmake
+host_cmake=/usr/lib/x86_64-linux-gnu/cmake
+
+# What the program needs and no more: Core, Gui, Widgets, Test and the windows, offscreen and
+# minimal platform plug-ins. Debian's source lacks wintab.h, so there is no tablet support; the
+# DirectWrite font database needs direct2d, so that stays in.
+options=(-static -release -xplatform win32-g++ -qt-host-path /usr
+         -nomake examples -nomake tests -no-opengl -no-dbus -no-pkg-config
+         -qt-zlib -qt-libpng -no-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre
+         -no-feature-network -no-feature-sql -no-feature-xml -no-feature-concurrent
+         -no-feature-tabletevent)
+
+debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+qt_version=${debian_version%%+*}
+# The compiler's own --version says only "12-posix"; its packages say which build it is.
+key=$( { echo "$debian_version"; printf '%s\n' "${options[@]}"; cat "$toolchain"
+         dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev; } |
+       sha256sum | cut -c1-12)
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tavelin2
+prefix=$cache_root/qt-$qt_version-mingw64-$key
+log=$prefix.log
+
+mkdir -p "$cache_root"
+# One build at a time; a second caller waits and then finds the prefix in place.
+exec 9>"$cache_root/.lock"
+flock 9
+if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# Source, build and staged install live in one scratch folder beside the prefix, so that the
+# finished prefix appears in one rename, and all of it goes when this script ends.
+scratch=$(mktemp -d "$cache_root/.build-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+echo "Building static Qt $qt_version for MinGW-w64 in $prefix (log: $log)" >&2
+SECONDS=0
+
+# Debian's source package, fetched through a private list and private apt state: the system's
+# sources and package lists stay as they are. apt checks the archive's signature and the files'
+# checksums as for any package. The archive is the one the installed qt6-base-dev came from.
+origin=$(apt-cache policy qt6-base-dev |
+         awk -v v="$debian_version" '$1 == "***" && $2 == v { found = 1; next }
+                                     found && $2 ~ /^https?:/ { print $2, $3; exit }')
+if [ -z "$origin" ]; then
+    echo "no archive offers qt6-base-dev $debian_version" >&2
+    exit 1
+fi
+read -r uri suite_component <<<"$origin"
+# apt's own folders and the download go to a temporary folder, where root's apt can hand the
+# download to its unprivileged _apt user (the cache may lie in a home only root can enter).
+apt_dir=$(mktemp -d)
+trap 'rm -rf "$scratch" "$apt_dir"' EXIT
+mkdir -p "$apt_dir/sources" "$apt_dir/lists/partial" "$apt_dir/download" "$scratch/source"
+cat >"$apt_dir/sources/qt-source.sources" <<EOF
+Types: deb-src
+URIs: $uri
+Suites: ${suite_component%%/*}
+Components: ${suite_component#*/}
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+if [ "$(id -u)" = 0 ] && id _apt >/dev/null 2>&1; then
+    chmod 755 "$apt_dir"
+    chown -R _apt "$apt_dir/lists" "$apt_dir/download"
+fi
+apt=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_dir/sources"
+     -o Dir::State::Lists="$apt_dir/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+{
+    apt-get "${apt[@]}" update
+    (cd "$apt_dir/download" && apt-get "${apt[@]}" source --download-only "qt6-base=$debian_version")
+} >"$log" 2>&1 || { tail -20 "$log" >&2; exit 1; }
+tar -xf "$apt_dir"/download/qt6-base_*.orig.tar.xz -C "$scratch/source"
+qt_source=$(find "$scratch/source" -mindepth 1 -maxdepth 1 -type d -name 'qtbase-*')
+
+mkdir -p "$scratch/build"
+cd "$scratch/build"
+if ! "$qt_source/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
+        "-DCMAKE_TOOLCHAIN_FILE=$toolchain" "-DQT_HOST_PATH_CMAKE_DIR=$host_cmake" >>"$log" 2>&1 ||
+   ! cmake --build . --parallel >>"$log" 2>&1 ||
+   ! DESTDIR=$scratch/stage cmake --install . >>"$log" 2>&1; then
+    tail -40 "$log" >&2
+    echo "the static Qt build failed; the whole log is $log" >&2
+    exit 1
+fi
+cd /
+mv "$scratch/stage$prefix" "$prefix"
+echo "Static Qt built in $((SECONDS / 60)) min $((SECONDS % 60)) s, $(du -sh "$prefix" | cut -f1)" >&2
+echo "$prefix"
