@@ -150,11 +150,16 @@ std::string noteAt(const pages::Page &page, const machine::Program &program, con
 {
     std::string note;
     const auto listing = program.listing();
-    if (state.divideError)
+    // A learner's own version of the listing: the page's notes are about the page's own.
+    const bool pagesListing = program.page() == page.number;
+    if (!pagesListing && state.fault != machine::Fault::None)
+        note = program.endingText();
+    else if (state.divideError)
         note = divideNote();
     else if (state.line < listing.size() && listing[state.line].instruction.op == Op::Jg)
         note = jumpNote(state);
-    const std::string always = page.stepNote ? page.stepNote(program, state) : std::string();
+    const std::string always =
+        page.stepNote && pagesListing ? page.stepNote(program, state) : std::string();
     if (!note.empty() && !always.empty())
         note += "\n\n";
     return note + always;

@@ -51,6 +51,16 @@ QKeySequence stepToEnd()
     return QKeySequence(Qt::CTRL | Qt::Key_F10);
 }
 
+QKeySequence ownVersion()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_E);
+}
+
+QKeySequence calculate()
+{
+    return QKeySequence(Qt::Key_F5);
+}
+
 bool explains(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

@@ -29,6 +29,11 @@ QKeySequence stepForward();
 QKeySequence stepBack();
 QKeySequence stepToEnd();
 
+// Ctrl+E: the window for a learner's own version of the listing of the page in view.
+QKeySequence ownVersion();
+// F5 in that window: assemble and run the own version.
+QKeySequence calculate();
+
 // F1 or Shift+F1 in a field or box: explain the number or line at the caret.
 bool explains(const QKeyEvent *key);
 

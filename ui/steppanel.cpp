@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QVBoxLayout>
 
@@ -183,6 +184,29 @@ QPushButton *StepPanel::addButton(const QString &name, const QString &label, con
 void StepPanel::begin(const demos::ClickResult &click)
 {
     session_.begin(*page_, *click.program);
+}
+
+void StepPanel::begin(const demos::machine::Program &program)
+{
+    session_.begin(*page_, program);
+}
+
+QPushButton *StepPanel::addAction(const QString &text, const QKeySequence &key,
+                                  std::function<void()> action)
+{
+    const QString withKey =
+        QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
+    auto *button = new QPushButton(text, this);
+    button->setToolTip(withKey);
+    button->setAccessibleName(text);
+    button->setAccessibleDescription(withKey);
+    button->setAutoDefault(false);
+    clickOnEnter(button);
+    layout()->addWidget(button);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    // A shortcut of a hidden panel (a page not in view) does not answer.
+    connect(new QShortcut(key, this), &QShortcut::activated, button, &QPushButton::click);
+    return button;
 }
 
 void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)

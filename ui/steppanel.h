@@ -3,8 +3,10 @@
 // A plain child of the page with its own geometry; the rows inside it are laid out by Qt.
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QWidget>
+#include <functional>
 
 #include "clickresult.h"
 #include "page.h"
@@ -26,6 +28,12 @@ public:
 
     // Starts stepping with the program of a click; before the first, stepping is off.
     void begin(const demos::ClickResult &click);
+    // Starts stepping with any program of the page's variables: a learner's own version.
+    void begin(const demos::machine::Program &program);
+    // A button below the panel's rows that does `action`, also on `key` while the panel is in
+    // view: what the window offers beside stepping, for the page of this panel.
+    QPushButton *addAction(const QString &text, const QKeySequence &key,
+                           std::function<void()> action);
     void forward() { session_.forward(); }
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }

@@ -15,6 +15,7 @@
 #include "keepcentred.h"
 #include "keymap.h"
 #include "layoutstyle.h"
+#include "ownversionwindow.h"
 #include "pages.h"
 #include "power.h"
 #include "steppanel.h"
@@ -56,6 +57,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         widgets.registerListing->setPlainText(
             QString::fromStdString(demos::listings::text(page.registerLevel())));
         widgets.panel->setUp(page, widgets.highLevelListing, widgets.registerListing);
+        widgets.panel->addAction(QString::fromUtf8("Eigene Fassung …"), keymap::ownVersion(),
+                                 [this, &page] { showOwnVersion(page); });
     }
     auto *drain = new InputDrain(this);
     pages_ = std::make_unique<Pages>(*ui, *drain);
@@ -115,6 +118,24 @@ const PageWidgets &TForm1::widgetsOf(const demos::pages::Page &page) const
             return widgets;
     }
     qFatal("A page without widgets: %d", page.number);
+}
+
+void TForm1::showOwnVersion(const demos::pages::Page &page)
+{
+    OwnVersionWindow *&window = ownVersions_[&page];
+    if (!window) {
+        const auto fieldTexts = [this, &page] {
+            std::vector<std::string> texts;
+            for (const auto &[field, edit] : widgetsOf(page).fields)
+                texts.push_back(edit->text().toStdString());
+            return texts;
+        };
+        window =
+            new OwnVersionWindow(page, fieldTexts, widgetsOf(page).registerListing->font(), this);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 // The application-wide event filters, in one place. Qt asks the filter installed last first:

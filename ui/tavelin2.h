@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,7 @@ namespace Ui
 class TForm1;
 }
 class InputDrain;
+class OwnVersionWindow;
 class TeachingLayer;
 class Zoom;
 
@@ -46,9 +48,12 @@ private:
     const PageWidgets &widgetsOf(const demos::pages::Page &page) const;
     void installApplicationFilters(Zoom *zoom, InputDrain *drain);
     void addKeys(Zoom *zoom);
+    // The page's own-version window, opened the first time, brought to the front after.
+    void showOwnVersion(const demos::pages::Page &page);
 
     std::unique_ptr<Ui::TForm1> ui;
     std::vector<PageWidgets> widgets_; // each page's controls, in the order of the tabs
     std::unique_ptr<Pages> pages_;
     TeachingLayer *teaching_ = nullptr;
+    std::map<const demos::pages::Page *, OwnVersionWindow *> ownVersions_; // children of the form
 };

@@ -1,6 +1,9 @@
-// The program: one window, the event loop until it is closed.
+// The program: one window, the event loop until it is closed; or, with --check, the check of
+// handed-in files on the terminal, without a window.
 #include <QApplication>
 #include <cstdio>
+
+#include "checkcommand.h"
 
 #include "pagecontrolaccessible.h"
 #include "programstart.h"
@@ -9,6 +12,15 @@
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (asksForCheck(arguments)) {
+        const CheckReport report = runCheck(arguments);
+        std::fputs(report.out.toUtf8().constData(), stdout);
+        std::fputs(report.err.toUtf8().constData(), stderr);
+        return report.status;
+    }
     // Without a display Qt would abort with a long message about platform plugins.
     if (!graphicalSessionGiven(argc, argv)) {
         std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage()));
