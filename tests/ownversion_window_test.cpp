@@ -37,7 +37,11 @@ OwnVersionWindow *open(TForm1 &form, int page)
     if (!QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }))
         qFatal("the form never became active");
     QTest::keyClick(&form, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier);
-    QTest::keyClick(&form, Qt::Key_E, Qt::ControlModifier);
+    // from a field of the page, which takes keys of its own
+    QWidget *field = form.findChild<QLineEdit *>(
+        QString::fromUtf8(demos::pages::all()[std::size_t(page - 1)].fields.front().control));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     auto *window = form.findChild<OwnVersionWindow *>(QStringLiteral("OwnVersion%1").arg(page));
     if (!window)
         qFatal("no own-version window for page %d", page);

@@ -53,7 +53,7 @@ QKeySequence stepToEnd()
 
 QKeySequence ownVersion()
 {
-    return QKeySequence(Qt::CTRL | Qt::Key_E);
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
 }
 
 QKeySequence calculate()

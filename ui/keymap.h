@@ -29,7 +29,8 @@ QKeySequence stepForward();
 QKeySequence stepBack();
 QKeySequence stepToEnd();
 
-// Ctrl+E: the window for a learner's own version of the listing of the page in view.
+// Ctrl+Shift+E: the window for a learner's own version of the listing of the page in view. (A
+// field takes Ctrl+E itself: the end of its line, on X11.)
 QKeySequence ownVersion();
 // F5 in that window: assemble and run the own version.
 QKeySequence calculate();

@@ -44,7 +44,11 @@ int ListingEditor::marginWidth() const
     int digits = 2;
     for (int lines = blockCount(); lines >= 100; lines /= 10)
         ++digits;
-    return 10 + fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
+    QFont heavy = font();
+    heavy.setBold(true);
+    const QFontMetrics marks(heavy);
+    return 10 + marks.horizontalAdvance(QLatin1Char('+')) +
+           marks.horizontalAdvance(QLatin1Char('9')) * digits;
 }
 
 void ListingEditor::resizeEvent(QResizeEvent *event)
