@@ -48,6 +48,17 @@ int perMille(std::uint64_t steps)
     return int(std::min<std::uint64_t>(1000, steps / (demos::machine::defaultStepLimit / 1000)));
 }
 
+// A label the window writes to: wrapped, plain text, named for tests and screen readers.
+QLabel *textLabel(QWidget *parent, const char *name, const QString &accessibleName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAccessibleName(accessibleName);
+    label->setWordWrap(true);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 const QString asmFiles = QString::fromUtf8("Assembler-Text (*.asm);;Alle Dateien (*)");
 
 } // namespace
@@ -155,11 +166,7 @@ QWidget *OwnVersionWindow::buildEditorColumn()
     rows->addWidget(caption);
     rows->addWidget(editor_, 1);
 
-    error_ = new QLabel(column);
-    error_->setObjectName(QStringLiteral("OwnError"));
-    error_->setAccessibleName(QStringLiteral("Fehlerzeile"));
-    error_->setWordWrap(true);
-    error_->setTextFormat(Qt::PlainText);
+    error_ = textLabel(column, "OwnError", QStringLiteral("Fehlerzeile"));
     error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     rows->addWidget(error_);
     return column;
@@ -171,10 +178,8 @@ QWidget *OwnVersionWindow::buildResultColumn()
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(0, 0, 0, 0);
 
-    numbers_ = new QLabel(QString::fromUtf8("Noch nicht gerechnet."), column);
-    numbers_->setObjectName(QStringLiteral("OwnNumbers"));
-    numbers_->setAccessibleName(QString::fromUtf8("Verwendete Zahlen"));
-    numbers_->setWordWrap(true);
+    numbers_ = textLabel(column, "OwnNumbers", QString::fromUtf8("Verwendete Zahlen"));
+    numbers_->setText(QString::fromUtf8("Noch nicht gerechnet."));
     rows->addWidget(numbers_);
 
     results_ = new QTableWidget(0, 4, column);
@@ -190,11 +195,8 @@ QWidget *OwnVersionWindow::buildResultColumn()
     results_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     rows->addWidget(results_, 1);
 
-    notes_ = new QLabel(column);
-    notes_->setObjectName(QStringLiteral("OwnNotes"));
-    notes_->setAccessibleName(QString::fromUtf8("Warum nicht alles gleich werden kann"));
-    notes_->setWordWrap(true);
-    notes_->setTextFormat(Qt::PlainText);
+    notes_ =
+        textLabel(column, "OwnNotes", QString::fromUtf8("Warum nicht alles gleich werden kann"));
     rows->addWidget(notes_);
 
     auto *box = new QGroupBox(QString::fromUtf8("Vorschläge"), column);
@@ -207,11 +209,8 @@ QWidget *OwnVersionWindow::buildResultColumn()
         suggestions_.emplace_back(&repair, button);
         connect(button, &QPushButton::clicked, this, [this, &repair] { applySuggestion(repair); });
     }
-    suggestionNote_ = new QLabel(box);
-    suggestionNote_->setObjectName(QStringLiteral("OwnSuggestionNote"));
-    suggestionNote_->setAccessibleName(QString::fromUtf8("Was der Vorschlag ändert"));
-    suggestionNote_->setWordWrap(true);
-    suggestionNote_->setTextFormat(Qt::PlainText);
+    suggestionNote_ =
+        textLabel(box, "OwnSuggestionNote", QString::fromUtf8("Was der Vorschlag ändert"));
     boxRows->addWidget(suggestionNote_);
     rows->addWidget(box);
     return column;

@@ -196,12 +196,7 @@ QPushButton *StepPanel::addAction(const QString &text, const QKeySequence &key,
 {
     const QString withKey =
         QStringLiteral("%1 (%2)").arg(text, key.toString(QKeySequence::NativeText));
-    auto *button = new QPushButton(text, this);
-    button->setToolTip(withKey);
-    button->setAccessibleName(text);
-    button->setAccessibleDescription(withKey);
-    button->setAutoDefault(false);
-    clickOnEnter(button);
+    QPushButton *button = addButton(QString(), text, withKey, text);
     layout()->addWidget(button);
     connect(button, &QPushButton::clicked, this, std::move(action));
     // A shortcut of a hidden panel (a page not in view) does not answer.
