@@ -4,6 +4,7 @@
 
 #include "ownversion.h"
 #include "pages.h"
+#include "stepping.h"
 
 namespace demos::ownVersion
 {
@@ -199,6 +200,23 @@ TEST(StoppedRuns, SayWhereAndWhy)
     const Outcome halted = run(pages::power, "asm\n @a:\n jmp @a\nend", {{3, 4}}, cancelled);
     EXPECT_EQ(halted.status(), Status::Cancelled);
     EXPECT_TRUE(halted.results.empty());
+}
+
+// The step panel on an own version says what holds for it, not what the page's listing would do.
+TEST(Stepping, NotesAreAboutTheOwnVersion)
+{
+    const Outcome guarded = run(pages::power, repaired(pages::power), {{3, 0}});
+    ASSERT_TRUE(guarded.program);
+    EXPECT_EQ(stepping::describe(pages::power, *guarded.program, 0).note, "");
+    EXPECT_NE(stepping::describe(pages::power, machine::Program::power(3, 0), 0).note, "");
+
+    const Outcome divide =
+        run(pages::arithmetic, "asm\n mov ax, A\n mov dx, 0\n mov bx, 0\n div bx\nend", {{5, 6}});
+    ASSERT_TRUE(divide.program);
+    const stepping::Shown atFault =
+        stepping::describe(pages::arithmetic, *divide.program, divide.program->steps());
+    EXPECT_EQ(atFault.note, divide.program->endingText());
+    EXPECT_EQ(atFault.note.find("CX"), std::string::npos) << atFault.note;
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "checkcommand.h"
-
 #include "pagecontrolaccessible.h"
 #include "programstart.h"
 #include "tavelin2.h"
