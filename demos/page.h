@@ -14,6 +14,7 @@
 #include "clickresult.h"
 #include "listings.h"
 #include "machine.h"
+#include "teaching/repairs.h"
 
 namespace demos::teaching
 {
@@ -90,6 +91,8 @@ struct Page {
     std::vector<teaching::Difference> (*differences)(const ClickResult &click);
     // What the step panel says at a position of the step session; empty where there is nothing.
     std::string (*stepNote)(const machine::Program &program, const machine::State &state);
+    // The known repairs of the register-level listing, for a learner's own version of it.
+    std::span<const teaching::Repair> (*repairs)();
 
     listings::Listing highLevel() const { return listings::page(number).highLevel; }
     listings::Listing registerLevel() const { return listings::page(number).registerLevel; }

@@ -149,8 +149,13 @@ Shown describe(const pages::Page &page, const machine::Program &program, std::ui
         shown.registerLine = static_cast<int>(state.line);
         shown.highLevelLine = program.listing()[state.line].highLevelLine;
     }
-    if (page.stepNote)
+    // A learner's own version of the listing: the page's notes are about the page's own, and a
+    // run that stopped early says why.
+    const bool pagesListing = program.page() == page.number;
+    if (pagesListing && page.stepNote)
         shown.note = teaching::keepEquationsTogether(page.stepNote(program, state));
+    else if (!pagesListing && state.fault != machine::Fault::None)
+        shown.note = program.endingText();
     shown.canGoBack = step > 0;
     shown.canGoForward = step < shown.steps;
     return shown;

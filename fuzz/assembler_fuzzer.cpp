@@ -2,7 +2,9 @@
 // assembler with each page's variables. What does not assemble must say where and why; what
 // assembles must assemble again the same from its own lines, and runs on the machine with a
 // small step limit, once with its loops worked out at once and once interpreted pass by pass:
-// both runs must agree at every position looked at. Nothing of the text ever runs natively.
+// both runs must agree at every position looked at. The page's repairs, taken on the text, must
+// change it and mark lines it has; an own version's verdicts must say whether its values are the
+// high-level ones. Nothing of the text ever runs natively.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 
 #include "assembler.h"
 #include "machine.h"
+#include "ownversion.h"
+#include "pages.h"
 
 namespace
 {
@@ -84,8 +88,35 @@ void runBothWays(int number, const listings::Page &page, const assembler::Assemb
           "a fault without words", number, text);
 }
 
+void checkOwnVersion(int number, const std::string &text)
+{
+    const demos::pages::Page &page = demos::pages::all()[static_cast<std::size_t>(number - 1)];
+    for (const auto &suggestion : demos::ownVersion::suggestions(page, text)) {
+        const int lines = lineCount(suggestion.repaired.text);
+        check(!suggestion.repaired.changedLines.empty(), "a repair that changes nothing", number,
+              text);
+        for (const int line : suggestion.repaired.changedLines)
+            check(line >= 0 && line < lines, "a changed line outside the text", number, text);
+        // a second application goes on to a later line it reads, if there is one
+        const auto again = demos::teaching::apply(*suggestion.repair, suggestion.repaired.text);
+        check(suggestion.repaired.text != text &&
+                  (!again || again->text != suggestion.repaired.text),
+              "a repair offered that changes nothing", number, text);
+    }
+    machine::RunOptions options;
+    options.stepLimit = stepLimit;
+    std::vector<demos::Integer> numbers;
+    for (std::size_t i = 0; i < page.fields.size(); ++i) // small, negative ones among them
+        numbers.push_back(static_cast<demos::Integer>(text.size() * (i + 3) % 100) - 7);
+    const auto outcome = demos::ownVersion::run(page, text, numbers, options);
+    for (const auto &result : outcome.results)
+        check((result.verdict == "gleich") == (result.own == result.highLevel),
+              "a verdict that does not match its values", number, text);
+}
+
 void checkPage(int number, const std::string &text)
 {
+    checkOwnVersion(number, text);
     const listings::Page &page = listings::page(number);
     const assembler::Result result = assembler::assemble(text, page.declarations);
     if (!result.assembled) {

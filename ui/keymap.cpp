@@ -56,6 +56,16 @@ QKeySequence worksheet()
     return QKeySequence(Qt::CTRL | Qt::Key_P);
 }
 
+QKeySequence ownVersion()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E);
+}
+
+QKeySequence calculate()
+{
+    return QKeySequence(Qt::Key_F5);
+}
+
 bool explains(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

@@ -31,6 +31,11 @@ QKeySequence stepToEnd();
 
 // Ctrl+P: the worksheet of the latest click on the page in view.
 QKeySequence worksheet();
+// Ctrl+Shift+E: the window for a learner's own version of the listing of the page in view. (A
+// field takes Ctrl+E itself: the end of its line, on X11.)
+QKeySequence ownVersion();
+// F5 in that window: assemble and run the own version.
+QKeySequence calculate();
 
 // F1 or Shift+F1 in a field or box: explain the number or line at the caret.
 bool explains(const QKeyEvent *key);

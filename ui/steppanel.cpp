@@ -278,12 +278,16 @@ void StepPanel::showComputing()
 }
 
 QPushButton *StepPanel::addAction(const QString &name, const QString &text, const QString &toolTip,
-                                  const QString &accessibleName)
+                                  const QString &accessibleName, bool afterClick,
+                                  std::function<void()> action)
 {
     QPushButton *button = addButton(name, text, toolTip, accessibleName);
-    button->setEnabled(false); // until the first click
     rows_->addWidget(button);
-    actions_ << button;
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    if (afterClick) {
+        button->setEnabled(false);
+        actions_ << button;
+    }
     return button;
 }
 
@@ -320,6 +324,11 @@ void StepPanel::showState(const QString &state)
         QAccessibleEvent changed(state_, QAccessible::NameChanged); // read out by screen readers
         QAccessible::updateAccessibility(&changed);
     }
+}
+
+void StepPanel::begin(const demos::machine::Program &program)
+{
+    session_.begin(*page_, program);
 }
 
 void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)

@@ -5,8 +5,10 @@
 // inside it are laid out by Qt, in fonts that follow the panel's own, which the zoom scales.
 #pragma once
 
+#include <QKeySequence>
 #include <QList>
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,14 +42,17 @@ public:
     // While the click's loops run: says so with the numbers the click reads, at once.
     void showComputing();
 
-    // A button at the foot of the panel for what can be done with a page's latest click
-    // ("Arbeitsblatt …"): Enter and Space press it, and it is off until the first click, as the
-    // step buttons are. The caller connects it.
+    // A button at the foot of the panel for what the window offers beside stepping ("Arbeitsblatt
+    // …", "Eigene Fassung …"): Enter and Space press it, and it does `action`. `afterClick` keeps
+    // it off until the page's first click, as the step buttons are.
     QPushButton *addAction(const QString &name, const QString &text, const QString &toolTip,
-                           const QString &accessibleName);
+                           const QString &accessibleName, bool afterClick,
+                           std::function<void()> action);
 
     // Starts stepping with the program of a click; before the first, stepping is off.
     void begin(const demos::ClickResult &click);
+    // Starts stepping with any program of the page's variables: a learner's own version.
+    void begin(const demos::machine::Program &program);
     void forward() { session_.forward(); }
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }

@@ -17,6 +17,7 @@
 #include "latestclick.h"
 #include "layoutstyle.h"
 #include "linemarks.h"
+#include "ownversionwindow.h"
 #include "pages.h"
 #include "power.h"
 #include "qtexts.h"
@@ -67,10 +68,19 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         widgets.panel->setUp(widgets);
         for (QPlainTextEdit *box : widgets.boxes())
             LineMarks::of(box); // each shows the line at its caret while it has the focus
-        QPushButton *worksheet = widgets.panel->addAction(
-            QStringLiteral("Worksheet%1").arg(page.number), qtext(texts::panelButton),
-            qtext(texts::panelButtonTip), qtext(texts::panelButtonName));
-        connect(worksheet, &QPushButton::clicked, this, [this, &page] { openWorksheet(page); });
+        widgets.panel->addAction(QStringLiteral("Worksheet%1").arg(page.number),
+                                 qtext(texts::panelButton), qtext(texts::panelButtonTip),
+                                 qtext(texts::panelButtonName), true,
+                                 [this, &page] { openWorksheet(page); });
+        const QString ownVersion = QString::fromUtf8("Eigene Fassung …");
+        QPushButton *own = widgets.panel->addAction(
+            QStringLiteral("OwnVersionButton%1").arg(page.number), ownVersion,
+            QStringLiteral("%1 (%2)").arg(ownVersion,
+                                          keymap::ownVersion().toString(QKeySequence::NativeText)),
+            ownVersion, false, [this, &page] { showOwnVersion(page); });
+        // A shortcut of a hidden panel (a page not in view) does not answer.
+        connect(new QShortcut(keymap::ownVersion(), widgets.panel), &QShortcut::activated, own,
+                &QPushButton::click);
     }
     auto *drain = new InputDrain(this);
     pages_ = std::make_unique<Pages>(*ui, *drain);
@@ -147,6 +157,24 @@ void TForm1::openWorksheet(const demos::pages::Page &page)
     // window's, at the window's zoom, as the error box does.
     dialog->setFont(font());
     dialog->open();
+}
+
+void TForm1::showOwnVersion(const demos::pages::Page &page)
+{
+    OwnVersionWindow *&window = ownVersions_[&page];
+    if (!window) {
+        const auto fieldTexts = [this, &page] {
+            std::vector<std::string> texts;
+            for (const auto &[field, edit] : widgetsOf(page).fields)
+                texts.push_back(edit->text().toStdString());
+            return texts;
+        };
+        window =
+            new OwnVersionWindow(page, fieldTexts, widgetsOf(page).registerListing->font(), this);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 // The application-wide event filters, in one place. Qt asks the filter installed last first:

@@ -21,6 +21,7 @@ class TForm1;
 }
 class InputDrain;
 class LatestClick;
+class OwnVersionWindow;
 class TeachingLayer;
 class Zoom;
 
@@ -50,6 +51,8 @@ private:
     void openWorksheet(const demos::pages::Page &page);
     void installApplicationFilters(Zoom *zoom, InputDrain *drain);
     void addKeys(Zoom *zoom);
+    // The page's own-version window, opened the first time, brought to the front after.
+    void showOwnVersion(const demos::pages::Page &page);
 
     std::unique_ptr<Ui::TForm1> ui;
     std::vector<PageWidgets> widgets_; // each page's controls, in the order of the tabs
@@ -57,4 +60,5 @@ private:
     TeachingLayer *teaching_ = nullptr;
     LatestClick *latest_ = nullptr;
     std::map<const demos::pages::Page *, demos::ClickResult> latestClicks_;
+    std::map<const demos::pages::Page *, OwnVersionWindow *> ownVersions_; // children of the form
 };

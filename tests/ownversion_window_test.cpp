@@ -1,0 +1,245 @@
+// The own-version window in the real form: opened from a page's step panel, typed into, run with
+// F5, a suggestion taken and undone, an error line, a long run cancelled, and .asm files that
+// cannot be opened.
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "closenext.h"
+#include "formtesting.h"
+#include "listingeditor.h"
+#include "ownversionwindow.h"
+#include "pages.h"
+#include "tavelin2.h"
+
+using formtesting::closeNextMessageBox;
+using formtesting::find;
+using formtesting::type;
+
+namespace
+{
+
+ListingEditor *editorOf(OwnVersionWindow *window)
+{
+    return find<ListingEditor>(*window, "OwnEditor");
+}
+
+// Opens page `page`'s own-version window with its key, as a user would.
+OwnVersionWindow *open(TForm1 &form, int page)
+{
+    form.show();
+    if (!QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }))
+        qFatal("the form never became active");
+    QTest::keyClick(&form, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier);
+    // from a field of the page, which takes keys of its own
+    QWidget *field = form.findChild<QLineEdit *>(
+        QString::fromUtf8(demos::pages::all()[std::size_t(page - 1)].fields.front().control));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    auto *window = form.findChild<OwnVersionWindow *>(QStringLiteral("OwnVersion%1").arg(page));
+    if (!window)
+        qFatal("no own-version window for page %d", page);
+    // its keys answer once the application has it as the active window
+    if (!QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }))
+        qFatal("the own-version window never became active");
+    if (QApplication::focusWidget() != editorOf(window))
+        qFatal("the own-version window opens with the focus elsewhere than in its editor");
+    return window;
+}
+
+// F5 in the editor, and wait for the run to end.
+void calculate(OwnVersionWindow *window)
+{
+    QLabel *numbers = find<QLabel>(*window, "OwnNumbers");
+    numbers->clear();
+    QTest::keyClick(editorOf(window), Qt::Key_F5);
+    QTRY_VERIFY(!numbers->text().isEmpty());
+}
+
+// Each result row: "x4 1 1 gleich".
+QStringList results(OwnVersionWindow *window)
+{
+    auto *table = find<QTableWidget>(*window, "OwnResults");
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column)
+            cells << table->item(row, column)->text();
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows;
+}
+
+// Replaces the editor's text by typing it, line by line.
+void typeListing(OwnVersionWindow *window, const QString &text)
+{
+    ListingEditor *editor = editorOf(window);
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Delete);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClicks(editor, lines[i]);
+    }
+}
+
+QString label(OwnVersionWindow *window, const char *name)
+{
+    return find<QLabel>(*window, name)->text();
+}
+
+} // namespace
+
+class OwnVersionWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void suggestionMakesTheQuotientAgree()
+    {
+        TForm1 form;
+        type(form, "Edit1", QStringLiteral("300"));
+        type(form, "Edit2", QStringLiteral("300"));
+        OwnVersionWindow *window = open(form, 1);
+        QVERIFY(window->isVisible());
+        const QString listing =
+            QString::fromStdString(demos::listings::text(demos::pages::arithmetic.registerLevel()));
+        QCOMPARE(editorOf(window)->toPlainText(), listing);
+        QVERIFY(editorOf(window)->font() == find<QPlainTextEdit>(form, "Memo3")->font());
+
+        calculate(window);
+        QCOMPARE(results(window),
+                 QStringList({"x1 600 600 gleich", "x2 0 0 gleich", "x3 24464 90000 anders",
+                              "x4 219 1 anders", "x5 136 0 anders"}));
+        QVERIFY(label(window, "OwnNumbers").contains(QStringLiteral("A = 300, B = 300")));
+        QVERIFY(label(window, "OwnNotes").contains(QStringLiteral("90000")));
+        QCOMPARE(find<QLabel>(*window, "OwnValue1_AX")->text(), QStringLiteral("?"));
+
+        auto *suggestion = find<QPushButton>(*window, "OwnSuggestion1");
+        QVERIFY(suggestion->isEnabled());
+        suggestion->click();
+        QVERIFY(
+            editorOf(window)->toPlainText().contains(QStringLiteral("    mov dx, 0\n    div cx")));
+        QVERIFY(editorOf(window)->changedLines() == std::vector<int>{12});
+        QVERIFY(!suggestion->isEnabled()); // taken
+        calculate(window);
+        QCOMPARE(results(window),
+                 QStringList({"x1 600 600 gleich", "x2 0 0 gleich", "x3 24464 90000 anders",
+                              "x4 1 1 gleich", "x5 0 0 gleich"}));
+        QCOMPARE(label(window, "OwnError"), QString());
+        // the fields were read, not changed
+        QCOMPARE(find<QLineEdit>(form, "Edit2")->text(), QStringLiteral("300"));
+
+        editorOf(window)->undo();
+        QCOMPARE(editorOf(window)->toPlainText(), listing);
+        QVERIFY(suggestion->isEnabled());
+        typeListing(window, QStringLiteral("asm"));
+        find<QPushButton>(*window, "OwnReset")->click();
+        QCOMPARE(editorOf(window)->toPlainText(), listing);
+        editorOf(window)->undo(); // the reset too
+        QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("asm"));
+    }
+
+    void errorLineAndStepping()
+    {
+        TForm1 form;
+        type(form, "Edit6", QStringLiteral("abc")); // read as the click reads it: 0
+        type(form, "Edit7", QStringLiteral("3"));
+        OwnVersionWindow *window = open(form, 4);
+        typeListing(window, QStringLiteral("asm\n   mov eax, 1\n   mov erg, ebz\nend"));
+        calculate(window);
+        QVERIFY(label(window, "OwnError").startsWith(QStringLiteral("Zeile 3, Spalte ")));
+        QCOMPARE(editorOf(window)->errorLine(), 2);
+
+        typeListing(window, QStringLiteral("asm\n   mov eax, 7\n   mov erg, eax\nend"));
+        calculate(window);
+        QCOMPARE(label(window, "OwnError"), QString());
+        QCOMPARE(editorOf(window)->errorLine(), -1);
+        QCOMPARE(results(window), QStringList({"erg 7 0 anders"}));
+        QVERIFY(label(window, "OwnNumbers").contains(QStringLiteral("basis = 0, expon = 3")));
+        QCOMPARE(find<QLineEdit>(form, "Edit6")->text(), QStringLiteral("abc"));
+        QTest::keyClick(window, Qt::Key_F10, Qt::ControlModifier);
+        QCOMPARE(find<QLabel>(*window, "OwnStepCounter4")->text(),
+                 QStringLiteral("Schritt 2 von 2"));
+        QCOMPARE(find<QLabel>(*window, "OwnValue4_EAX")->text(), QStringLiteral("7 $00000007"));
+    }
+
+    void cancelLeavesTheWindowAsBefore()
+    {
+        TForm1 form;
+        type(form, "Edit5", QStringLiteral("5"));
+        OwnVersionWindow *window = open(form, 3);
+        calculate(window);
+        const QStringList before = results(window);
+        QCOMPARE(before.size(), 5);
+        QCOMPARE(before.back(), QStringLiteral("x[5] 0 5 anders")); // the shown loop stops at 4
+        const QString numbers = label(window, "OwnNumbers");
+        const QString endless =
+            QStringLiteral("asm\nmov ebx, 0\n@1:\ninc ebx\nxor eax, ebx\njmp @1\nend");
+        typeListing(window, endless);
+        QTest::keyClick(editorOf(window), Qt::Key_F5);
+        QVERIFY(window->running());
+        QVERIFY(editorOf(window)->isReadOnly());
+        auto *progress = find<QProgressBar>(*window, "OwnProgress");
+        QTRY_VERIFY(progress->format().contains(QStringLiteral("Schritte")));
+        find<QPushButton>(*window, "OwnCancel")->click();
+        QTRY_VERIFY(!window->running());
+        QCOMPARE(results(window), before);
+        QCOMPARE(label(window, "OwnNumbers"), numbers);
+        QVERIFY(!editorOf(window)->isReadOnly());
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(editorOf(window)->toPlainText(), endless);
+    }
+
+    void filesThatCannotBeOpenedChangeNothing()
+    {
+        TForm1 form;
+        OwnVersionWindow *window = open(form, 2);
+        QTemporaryDir dir;
+        const auto write = [&dir](const char *name, const QByteArray &bytes) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            return file.fileName();
+        };
+        const struct {
+            QString path;
+            const char *says;
+        } refused[] = {
+            {write("gross.asm", QByteArray(64 * 1024 + 1, 'a')), "größer als 64 KB"},
+            {write("bild.asm", QByteArray("asm\n\0\x89PNG", 9)), "keine Textdatei"},
+            {write("latin1.asm", QByteArray("mov ax, A ; f\xFCr")), "keine Textdatei"},
+            {dir.filePath(QStringLiteral("fehlt.asm")), "gibt es nicht"},
+            {dir.path(), "Ordner"},
+        };
+        const QString listing = editorOf(window)->toPlainText();
+        for (const auto &file : refused) {
+            const auto seen = closeNextMessageBox();
+            QVERIFY(!window->openFile(file.path));
+            QTRY_VERIFY(seen->seen);
+            QVERIFY2(seen->text.contains(QString::fromUtf8(file.says)), qPrintable(seen->text));
+            QCOMPARE(editorOf(window)->toPlainText(), listing);
+        }
+        // exactly 64 KB is still read, and what is saved is opened again as it was
+        const QString ok =
+            write("ok.asm", "asm\r\n   mov ax, 1\r\nend" + QByteArray(64 * 1024 - 23, ' '));
+        QVERIFY(window->openFile(ok));
+        QVERIFY(
+            editorOf(window)->toPlainText().startsWith(QStringLiteral("asm\n   mov ax, 1\nend")));
+        typeListing(window, QStringLiteral("asm\n   ja @1\n   @1:\nend"));
+        QVERIFY(window->saveFile(dir.filePath(QStringLiteral("abgabe.asm"))));
+        typeListing(window, QString());
+        QVERIFY(window->openFile(dir.filePath(QStringLiteral("abgabe.asm"))));
+        QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("asm\n   ja @1\n   @1:\nend"));
+    }
+};
+
+QTEST_MAIN(OwnVersionWindowTest)
+#include "ownversion_window_test.moc"

@@ -1,0 +1,73 @@
+// The window for a learner's own version of one page's register-level listing: an editor that
+// starts with a copy of the listing, "Rechnen" (F5) to run it on the numbers of the page's fields,
+// its results beside the high-level values with "gleich" or "anders", the error line, the page's
+// step panel on the own version, the page's repairs as buttons, and .asm files. The work is in
+// demos/ownversion.h; a run goes off the window's thread, so that a long one can be cancelled.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "ownversion.h"
+#include "page.h"
+
+class ListingEditor;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class QThread;
+class StepPanel;
+
+class OwnVersionWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using FieldTexts = std::function<std::vector<std::string>()>;
+
+    // `fieldTexts` gives the texts of the page's fields as they stand, in the descriptor's order.
+    OwnVersionWindow(const demos::pages::Page &page, FieldTexts fieldTexts,
+                     const QFont &listingFont, QWidget *parent);
+    ~OwnVersionWindow() override;
+
+    void calculate();
+    void cancel();
+    bool running() const { return worker_ != nullptr; }
+    // Back to the page's listing; undoable in the editor.
+    void reset();
+    // A failure says why in a message box and changes nothing.
+    bool openFile(const QString &path);
+    bool saveFile(const QString &path);
+
+private:
+    QWidget *buildEditorColumn();
+    QWidget *buildResultColumn();
+    QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip);
+    void addKeys();
+    void replaceText(const QString &text);
+    void updateSuggestions();
+    void applySuggestion(const demos::teaching::Repair &repair);
+    void finished(const demos::ownVersion::Outcome &run);
+    void showResults(const demos::ownVersion::Outcome &run);
+    void setRunning(bool on);
+    void openChosenFile();
+    void saveChosenFile();
+
+    const demos::pages::Page &page_;
+    FieldTexts fieldTexts_;
+    ListingEditor *editor_ = nullptr;
+    QPushButton *calculate_ = nullptr, *cancel_ = nullptr, *reset_ = nullptr;
+    QPushButton *open_ = nullptr, *save_ = nullptr;
+    QProgressBar *progress_ = nullptr;
+    QLabel *numbers_ = nullptr, *error_ = nullptr, *notes_ = nullptr, *suggestionNote_ = nullptr;
+    QTableWidget *results_ = nullptr;
+    std::vector<std::pair<const demos::teaching::Repair *, QPushButton *>> suggestions_;
+    StepPanel *panel_ = nullptr;
+    QThread *worker_ = nullptr;
+    std::stop_source stop_;
+};
