@@ -153,6 +153,9 @@ private slots:
         type(form, "Edit6", QStringLiteral("abc")); // read as the click reads it: 0
         type(form, "Edit7", QStringLiteral("3"));
         OwnVersionWindow *window = open(form, 4);
+        // before the first run the panel names this window's button, not the page's Start
+        QCOMPARE(find<QLabel>(*window, "OwnStepCounter4")->text(),
+                 QString::fromUtf8("Erst Rechnen drücken"));
         typeListing(window, QStringLiteral("asm\n   mov eax, 1\n   mov erg, ebz\nend"));
         calculate(window);
         QVERIFY(label(window, "OwnError").startsWith(QStringLiteral("Zeile 3, Spalte ")));

@@ -79,6 +79,7 @@ OwnVersionWindow::OwnVersionWindow(const demos::pages::Page &page, FieldTexts fi
     PageWidgets stepped; // the editor is the listing it steps; no field, no high-level box
     stepped.page = &page;
     stepped.registerListing = editor_;
+    stepped.start = calculate_; // "Erst Rechnen drücken"
     panel_->setUp(stepped);
     // The page's own panel has the same names; this one's are told apart by "Own".
     panel_->setObjectName(QStringLiteral("OwnStepPanel"));

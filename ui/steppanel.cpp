@@ -83,6 +83,7 @@ void StepPanel::setUp(const PageWidgets &widgets)
     page_ = &page;
     highLevelListing_ = widgets.highLevelListing;
     registerListing_ = widgets.registerListing;
+    startButton_ = widgets.start;
     for (const auto &[field, edit] : widgets.fields) {
         fields_ << edit;
         connect(edit, &QLineEdit::textChanged, this, &StepPanel::fieldsEdited);
@@ -141,7 +142,10 @@ void StepPanel::addButtons(QBoxLayout *rows)
 
 void StepPanel::addCounter(QBoxLayout *rows)
 {
-    counter_ = new QLabel(QString::fromUtf8("Erst Start drücken"), this);
+    // Before the first run: the button that starts one ("Start" on a page).
+    const QString start =
+        startButton_ ? startButton_->text().remove(QLatin1Char('&')) : QStringLiteral("Start");
+    counter_ = new QLabel(QString::fromUtf8("Erst %1 drücken").arg(start), this);
     counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page_->number));
     counter_->setAccessibleName(counter_->text());
     counter_->setAccessibleDescription(QString::fromUtf8("Schrittzähler"));

@@ -82,6 +82,7 @@ private:
     const demos::pages::Page *page_ = nullptr;
     QPlainTextEdit *highLevelListing_ = nullptr;
     QPlainTextEdit *registerListing_ = nullptr;
+    QPushButton *startButton_ = nullptr;
     QList<QLineEdit *> fields_;
     // What the fields held when the click being stepped was over, and what that click read.
     std::vector<std::string> steppedTexts_;
