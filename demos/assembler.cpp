@@ -340,8 +340,8 @@ Parsed LineReader::operand()
     case Token::Kind::Word:
         if (token.lower == "offset") {
             if (atEnd() || !peek().isWord("x") || !declarations_.hasX)
-                fail(declarations_.hasX ? "offset gibt es hier nur für das Feld x: „offset x“."
-                                        : "Auf dieser Seite gibt es kein Feld x.");
+                fail(declarations_.hasX ? "offset gibt es hier nur für Array x: „offset x“."
+                                        : "Auf dieser Seite gibt es kein Array x.");
             take();
             parsed.operand.kind = Kind::OffsetOfX;
             parsed.width = 32;
@@ -351,7 +351,7 @@ Parsed LineReader::operand()
             parsed.width = listings::widthOf(*reg);
         } else if (token.lower == "x" && declarations_.hasX) {
             if (!takeIf('['))
-                fail("x ist ein Feld: Seine Elemente erreicht man über eine Adresse, etwa mit "
+                fail("x ist ein Array: Seine Elemente erreicht man über eine Adresse, etwa mit "
                      "„mov edi, offset x“ und dann „[ebx + edi]“.");
             parsed = element(parsed);
             parsed.operand.plusX = true;

@@ -222,22 +222,24 @@ std::string faultText(const code::Code &code, Core core)
         const code::Ref &memory = in.target.kind == code::Ref::Kind::Memory ? in.target : in.source;
         const code::Address address = code::addressOf(core, memory, code);
         if (!address.inX)
-            return "Die Adresse zeigt nicht in x: Genau ein Register darin (oder x[…]) muss "
-                   "eine Adresse in x halten, etwa aus „mov edi, offset x“.";
+            return "Die Adresse zeigt nicht in Array x: Genau ein Register darin (oder x[…]) "
+                   "muss eine Adresse in Array x halten, etwa aus „mov edi, offset x“.";
         return "Die Adresse x + " + std::to_string(address.offset) +
-               " liegt außerhalb von x: x hat die Bytes 0 bis " +
+               " liegt außerhalb von Array x: Array x hat die Bytes 0 bis " +
                std::to_string(listings::bytesOfX - 1) + " (50001 Words).";
     }
     case Fault::NoX:
-        return "Auf dieser Seite gibt es kein Feld x, also keinen Speicher, auf den [...] "
+        return "Auf dieser Seite gibt es kein Array x, also keinen Speicher, auf den [...] "
                "zeigen könnte.";
     case Fault::Unknown:
         if (in.op == listings::Op::Loop || in.op == listings::Op::Jecxz)
             return "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt.";
         if (in.target.kind == code::Ref::Kind::Memory || in.source.kind == code::Ref::Kind::Memory)
             return "Die Adresse enthält ein Register, das noch unbekannt ist.";
-        return "Der Sprung hängt von einem Flag ab, das noch unbekannt ist: Kein Befehl davor "
-               "hat es gesetzt.";
+        // Unknown: never written, or left undefined by the last writer (mul, div).
+        return "Der Sprung hängt von einem Flag ab, dessen Wert unbekannt ist: Entweder hat es "
+               "noch kein Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt es "
+               "unbestimmt (wie mul bei ZF und SF).";
     case Fault::None:
         break;
     }

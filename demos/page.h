@@ -38,6 +38,9 @@ struct Field {
     // empty when no line is marked for it.
     std::string_view shownOn;
     bool divisor = false; // 0 in it stops the click with a division by zero
+    // The page's result sentence takes the field's text at the end of the click: after a failed
+    // read it names the 1 put into the field, not the 0 the click computed with.
+    bool textInSentence = false;
 };
 
 // The page's four boxes, by their controls' names.

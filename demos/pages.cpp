@@ -94,8 +94,8 @@ std::vector<Expected> doubleLoopExpected(std::span<const Integer> inputs)
 
 // Page 4.
 constexpr std::array powerFields = {
-    Field{"basis", Width::integer, "Edit6", "basis"},
-    Field{"expon", Width::integer, "Edit7", "expon"},
+    Field{"basis", Width::integer, "Edit6", "basis", false, true},
+    Field{"expon", Width::integer, "Edit7", "expon", false, true},
 };
 constexpr std::array powerRows = {
     RegisterRow{"EAX", "EAX", Reg::EAX, 32},

@@ -42,8 +42,8 @@ inline constexpr Text tooWideForAWord{
     "%1 = %3."};
 inline constexpr Text highLevelListing{"Arbeitsblatt", "Pascal-Befehle"};
 inline constexpr Text registerListing{"Arbeitsblatt", "Assembler-Befehle"};
-inline constexpr Text highLevelResults{"Arbeitsblatt", "Ergebnisse Pascal"};
-inline constexpr Text registerResults{"Arbeitsblatt", "Ergebnisse Assembler"};
+inline constexpr Text highLevelResults{"Arbeitsblatt", "Werte der Pascal-Befehle"};
+inline constexpr Text registerResults{"Arbeitsblatt", "Werte der Assembler-Befehle"};
 inline constexpr Text stoppedWith{"Arbeitsblatt", "Der Klick brach mit der Meldung „%1“ ab."};
 inline constexpr Text marksExplained{
     "Arbeitsblatt", "Hinterlegt und fett: Der Wert weicht von der Pascal-Spalte ab, wie im "
@@ -52,15 +52,14 @@ inline constexpr Text causesHeading{"Arbeitsblatt", "Erklärungen zu den Ergebni
 inline constexpr Text traceHeading{"Arbeitsblatt", "Ablauf Schritt für Schritt"};
 inline constexpr Text solutionExplained{
     "Arbeitsblatt, Lösung",
-    "Register und Flags nach jedem Befehl, wie sie die Schrittanzeige zeigt; fett, was der Befehl "
-    "geändert hat; „?“, wo ein Flag nicht festgelegt ist. „Pascal“ nennt die Pascal-Zeile, die der "
-    "Befehl "
-    "ausführt."};
+    "Register und Flags nach jedem Befehl, wie sie die Einzelschritt-Anzeige zeigt; fett, was der "
+    "Befehl geändert hat; „?“, wo der Befehl ein Flag unbestimmt lässt; „–“, wo noch kein Befehl "
+    "das Flag gesetzt hat. „Pascal“ nennt die Pascal-Zeile, die der Befehl ausführt."};
 inline constexpr Text classInstruction{
     "Arbeitsblatt für die Klasse",
     "Trage nach jedem Befehl ein, was in den Registern (dezimal und hexadezimal) und in den Flags "
-    "steht: 0 oder 1, „?“ wo ein Flag nicht festgelegt ist. Die ersten %1 Schritte sind "
-    "vorgegeben."};
+    "steht: 0 oder 1, „?“, wo der Befehl ein Flag unbestimmt lässt, und „–“, wo noch kein Befehl "
+    "das Flag gesetzt hat. Die ersten %1 Schritte sind vorgegeben."};
 
 // The trace table's columns, as printed and in the CSV file.
 inline constexpr Text stepColumn{"Arbeitsblatt, Tabelle", "Schritt"};
@@ -82,9 +81,9 @@ inline constexpr Text fileName{"Dateiname", "Tavelin2-Seite%1"};
 inline constexpr Text dialogTitle{"Arbeitsblatt-Dialog", "Arbeitsblatt – %1"};
 inline constexpr Text dialogName{"Arbeitsblatt-Dialog", "Arbeitsblatt"};
 inline constexpr Text dialogDescription{
-    "Arbeitsblatt-Dialog", "Arbeitsblatt zu diesem Klick drucken oder speichern: Eingaben, beide "
-                           "Listings, beide Ergebnisspalten und die Tabelle der Register und "
-                           "Flags nach jedem Befehl."};
+    "Arbeitsblatt-Dialog", "Arbeitsblatt zu diesem Klick drucken oder speichern: Eingaben, "
+                           "Pascal-Befehle und Assembler-Befehle mit den Werten beider Spalten "
+                           "und die Tabelle der Register und Flags nach jedem Befehl."};
 inline constexpr Text outputGroup{"Arbeitsblatt-Dialog", "Ausgabe"};
 inline constexpr Text printChoice{"Arbeitsblatt-Dialog", "&Drucken …"};
 inline constexpr Text pdfChoice{"Arbeitsblatt-Dialog", "Als &PDF-Datei speichern …"};
@@ -179,10 +178,12 @@ inline constexpr Text noFile{"Kommandozeile",
                              "Nach --out fehlt der Name der Datei (.pdf oder .csv)."};
 
 // --- The step panel's button ---
-inline constexpr Text panelButton{"Schrittanzeige", "Arbeitsblatt …"};
-inline constexpr Text panelButtonName{"Schrittanzeige", "Arbeitsblatt drucken oder speichern"};
+inline constexpr Text panelButton{"Einzelschritt-Anzeige", "Arbeitsblatt …"};
+inline constexpr Text panelButtonName{"Einzelschritt-Anzeige",
+                                      "Arbeitsblatt drucken oder speichern"};
 inline constexpr Text panelButtonTip{
-    "Schrittanzeige", "Diesen Klick als Arbeitsblatt drucken oder speichern, mit der Tabelle der "
-                      "Register und Flags nach jedem Befehl (Strg+P)"};
+    "Einzelschritt-Anzeige",
+    "Diesen Klick als Arbeitsblatt drucken oder speichern, mit der Tabelle der "
+    "Register und Flags nach jedem Befehl (Strg+P)"};
 
 } // namespace demos::worksheet::texts

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
         Wrong{"MemoryOfNoStatedWidth", 3, "inc [ebx + edi]", 1, 5,
               "Wie breit ist „[ebx + edi]“? Schreib byte ptr, word ptr oder dword ptr davor."},
         Wrong{"NoXOnThisPage", 1, "mov edi, offset x", 1, 17,
-              "Auf dieser Seite gibt es kein Feld x."},
+              "Auf dieser Seite gibt es kein Array x."},
         Wrong{"SixteenBitAddress", 3, "mov ax, [bx]", 1, 10,
               "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: ebx statt bx."},
         Wrong{"ExtendToNarrower", 3, "movzx ax, bx", 1, 11,

@@ -36,7 +36,12 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{"AddCarry",
                  resultFlags(Op::Add, 16),
                  {"CF = 1 bei einem Übertrag", "Bit 15", "sonst 0"}},
-        FactCase{"CmpBorrow32", resultFlags(Op::Cmp, 32), {"Borgen über Bit 31", "32 Bit"}},
+        FactCase{"CmpBorrow32",
+                 resultFlags(Op::Cmp, 32),
+                 {"Borgen über Bit 31", "außerhalb von −2147483648 bis 2147483647"}},
+        FactCase{"AddOverflow16",
+                 flagRule(Flag::OF, Op::Add, 16),
+                 {"mit Vorzeichen", "außerhalb von −32768 bis 32767"}},
         FactCase{"IncKeepsCF", flagRule(Flag::CF, Op::Inc, 32), {"wie es ist"}},
         FactCase{"MulUpperHalf", flagRule(Flag::OF, Op::Mul, 32), {"OF = 1, wenn EDX nicht 0"}},
         FactCase{"MulUndefined", flagRule(Flag::ZF, Op::Mul, 16), {"ZF ist nach mul unbestimmt"}},
@@ -64,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{"LoopFromZero", loopFromZero(), {"$FFFFFFFF", "2^32-mal (4294967296-mal)"}},
         FactCase{"LoopUnsigned",
                  loopUnsigned(-2),
-                 {"ECX = −2", "$FFFFFFFE", "4294967294-mal", "ohne Vorzeichen"}},
+                 {"expon = −2", "$FFFFFFFE", "4294967294-mal", "ohne Vorzeichen"}},
         FactCase{"NegativeBase", power(-1, 4294967294u), {"(−1) hoch 4294967294"}}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -100,23 +100,32 @@ INSTANTIATE_TEST_SUITE_P(
                   "mov edi, offset x\nmov ebx, 0\nmov ecx, 0\n@1:\nmov [ebx + edi], cx\nadd "
                   "ebx, 2\ninc ecx\ncmp ecx, A\njne @1",
                   50002, Fault::OutsideX, "mov [ebx + edi], cx",
-                  "Die Adresse x + 100002 liegt außerhalb von x: x hat die Bytes 0 bis 100001 "
+                  "Die Adresse x + 100002 liegt außerhalb von Array x: Array x hat die Bytes 0 bis "
+                  "100001 "
                   "(50001 Words)."},
         FaultCase{"LoadBeforeX", 3, "mov esi, offset x\nmov ax, [esi - 2]", 0, Fault::OutsideX,
                   "mov ax, [esi - 2]",
-                  "Die Adresse x + 4294967294 liegt außerhalb von x: x hat die Bytes 0 bis "
+                  "Die Adresse x + 4294967294 liegt außerhalb von Array x: Array x hat die Bytes 0 "
+                  "bis "
                   "100001 (50001 Words)."},
         FaultCase{"AddressWithoutX", 3, "mov ebx, 4\nmov ax, [ebx]", 0, Fault::OutsideX,
                   "mov ax, [ebx]",
-                  "Die Adresse zeigt nicht in x: Genau ein Register darin (oder x[…]) muss eine "
-                  "Adresse in x halten, etwa aus „mov edi, offset x“."},
+                  "Die Adresse zeigt nicht in Array x: Genau ein Register darin (oder x[…]) muss "
+                  "eine Adresse in Array x halten, etwa aus „mov edi, offset x“."},
         FaultCase{"MemoryOnAPageWithoutX", 1, "mov ebx, 0\nmov [ebx], ax", 0, Fault::NoX,
                   "mov [ebx], ax",
-                  "Auf dieser Seite gibt es kein Feld x, also keinen Speicher, auf den [...] "
+                  "Auf dieser Seite gibt es kein Array x, also keinen Speicher, auf den [...] "
                   "zeigen könnte."},
         FaultCase{"JumpOnUnsetFlags", 2, "mov ax, A\njg @1\n@1:", 0, Fault::Unknown, "jg @1",
-                  "Der Sprung hängt von einem Flag ab, das noch unbekannt ist: Kein Befehl davor "
-                  "hat es gesetzt."},
+                  "Der Sprung hängt von einem Flag ab, dessen Wert unbekannt ist: Entweder hat es "
+                  "noch kein Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt "
+                  "es unbestimmt (wie mul bei ZF und SF)."},
+        // mul did write ZF and SF, but left them undefined: the reason must allow for that.
+        FaultCase{"JumpOnFlagsMulLeftUndefined", 1, "mov ax, A\nmov cx, 3\nmul cx\njg @1\n@1:", 5,
+                  Fault::Unknown, "jg @1",
+                  "Der Sprung hängt von einem Flag ab, dessen Wert unbekannt ist: Entweder hat es "
+                  "noch kein Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt "
+                  "es unbestimmt (wie mul bei ZF und SF)."},
         FaultCase{"LoopWithUnsetEcx", 4, "@1:\nloop @1", 0, Fault::Unknown, "loop @1",
                   "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt."}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -64,7 +64,12 @@ TEST(PanelState, SentencesAreExactAndInTheHouseStyle)
                        readingsOf(pages::power, {"2", "4294967296"})),
          "Werte geändert: Die Schritte rechnen noch mit basis\u00A0=\u00A02 und "
          "expon\u00A0=\u00A04. Start drücken, um mit basis\u00A0=\u00A02 und "
-         "expon\u00A0=\u00A00 („4294967296“ passt nicht in 32 Bit) zu rechnen."},
+         "expon\u00A0=\u00A00 („4294967296“ passt nicht in einen Integer) zu rechnen."},
+        {fieldsChanged(readingsOf(pages::power, {"2", "4"}),
+                       readingsOf(pages::power, {"2147483648", "4"})),
+         "Werte geändert: Die Schritte rechnen noch mit basis\u00A0=\u00A02 und "
+         "expon\u00A0=\u00A04. Start drücken, um mit basis\u00A0=\u00A00 („2147483648“ passt "
+         "nicht in einen Integer) und expon\u00A0=\u00A04 zu rechnen."},
         {computing(readingsOf(pages::doubleLoop, {"50000"})), "Rechnet … A\u00A0=\u00A050000"},
         {computing(readingsOf(pages::power, {"3", "-1"})),
          "Rechnet … basis\u00A0=\u00A03 und expon\u00A0=\u00A0\u22121"},

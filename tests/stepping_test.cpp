@@ -206,6 +206,11 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     session.toEnd();
     EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter Array x)");
 
+    // With A = 0, ECX starts with A's bit pattern; the note must say why the loop goes on.
+    session.begin(pages::doubleLoop, Program::doubleLoop(0));
+    EXPECT_NE(panel.last().note.find("nach inc ecx"), std::string::npos) << panel.last().note;
+    EXPECT_NE(panel.last().note.find("4294967296 Durchläufen"), std::string::npos);
+
     // Above the maximum the click was refused: nothing was timed.
     session.begin(pages::doubleLoop, Program::doubleLoop(60000));
     EXPECT_NE(panel.last().note.find("nichts gemessen"), std::string::npos) << panel.last().note;

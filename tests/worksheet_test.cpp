@@ -339,7 +339,9 @@ INSTANTIATE_TEST_SUITE_P(
                   "„abc“ im Eingabefeld für basis ist keine Zahl. Eine Zahl beginnt mit einer "
                   "Ziffer, mit „+“ oder „-“ vor Ziffern oder mit „$“, „x“ oder „0x“ vor "
                   "hexadezimalen Ziffern. Gerechnet wurde darum mit basis = 0. Das Eingabefeld "
-                  "zeigt jetzt 1; mit der 1 rechnet erst der nächste Klick."}),
+                  "zeigt jetzt 1; mit der 1 rechnet erst der nächste Klick. Der Satz „… hoch … "
+                  "= …“ nennt aber schon die 1, denn er nimmt die Zahlen erst am Ende des Klicks "
+                  "aus den Eingabefeldern."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Sheet, TakesThePagesTitleAndListings)

@@ -206,7 +206,7 @@ std::string coincidenceNote(const PowerClick &c)
     return "Gleiche Werte, aber aus verschiedenen Gründen. " + facts::pascalPowerSkips() + " " +
            facts::loopFor(c.expon) + " " + facts::power(c.basis, c.passes) +
            " lässt in den unteren 32 Bit ebenfalls 1 übrig" + reason +
-           ". Die gleiche Zeile heißt also nicht, dass loop die Schleife bei ECX = " +
+           ". Die gleiche Zeile heißt also nicht, dass loop die Schleife bei expon = " +
            number(c.expon) + " übersprungen hat.";
 }
 

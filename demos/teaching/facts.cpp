@@ -62,8 +62,10 @@ std::string flagRule(Flag flag, Op op, int bits)
     case Flag::SF:
         return "SF erhält " + topBit(bits) + " des Ergebnisses";
     case Flag::OF:
-        return "OF = 1, wenn das genaue Ergebnis mit Vorzeichen gelesen nicht in " + number(bits) +
-               " Bit passt, sonst 0";
+        // The operands read with a sign, the result exact: does it leave the signed range?
+        return "OF = 1, wenn dieselbe Rechnung mit Vorzeichen ein Ergebnis außerhalb von " +
+               number(-(std::int64_t{1} << (bits - 1))) + " bis " +
+               number((std::int64_t{1} << (bits - 1)) - 1) + " ergäbe, sonst 0";
     }
     return {};
 }
@@ -193,9 +195,9 @@ std::string loopUnsigned(Integer expon)
     if (expon == 0)
         return loopFromZero();
     const auto count = static_cast<std::uint32_t>(expon);
-    return "Der Befehl loop liest ECX ohne Vorzeichen: ECX = " + number(expon) +
-           " ist das Bitmuster " + hexadecimal(count, 32) + " und zählt als " + number(count) +
-           ", also läuft die Schleife " + passes(count) + ".";
+    return "Der Befehl loop liest ECX ohne Vorzeichen: Bei expon = " + number(expon) +
+           " steht in ECX das Bitmuster " + hexadecimal(count, 32) + ", und es zählt als " +
+           number(count) + ", also läuft die Schleife " + passes(count) + ".";
 }
 
 std::string loopFor(Integer expon)

@@ -108,7 +108,7 @@ std::optional<Failure> failureOf(std::string_view typed)
     }
     const std::size_t digits = digitRun(magnitude, 10);
     if (digits == 0)
-        return Failure{hasSign ? Why::signAlone : Why::noNumber, {}, {}, {}};
+        return Failure{hasSign ? Why::signAlone : Why::noNumber, {}, text, {}};
     const std::string_view number = text.substr(0, digits + (hasSign ? 1 : 0));
     const std::string_view rest = magnitude.substr(digits);
     const bool negative = text.starts_with('-');
@@ -144,6 +144,11 @@ std::string opening(const Failure &failure, std::string_view typed, const std::s
     case Why::onlyBlanks:
         return "Im Eingabefeld für " + variable + " standen nur Leerzeichen.";
     case Why::noNumber:
+        // A tab looks like a blank in the quote: say what it is, as only blanks may come first.
+        if (!failure.rest.empty() && static_cast<unsigned char>(failure.rest[0]) < 0x20)
+            return q + " ist keine Zahl: Am Anfang steht " +
+                   (failure.rest[0] == '\t' ? "ein Tabulatorzeichen" : "ein Steuerzeichen") +
+                   ", und vor einer Zahl dürfen nur Leerzeichen stehen.";
         return q + " ist keine Zahl. Eine Zahl beginnt mit einer Ziffer, mit „+“ oder „-“ vor "
                    "Ziffern oder mit „$“, „x“ oder „0x“ vor hexadezimalen Ziffern.";
     case Why::signAlone:
@@ -191,8 +196,12 @@ std::string failureCause(const pages::Field &field, const FieldRead &read)
             cause += " Auch ein Word liest das Programm zuerst als Integer und nimmt davon die "
                      "unteren 16 Bit.";
     }
-    return cause + " Gerechnet wurde darum mit " + variable +
-           " = 0. Das Eingabefeld zeigt jetzt 1; mit der 1 rechnet erst der nächste Klick.";
+    cause += " Gerechnet wurde darum mit " + variable +
+             " = 0. Das Eingabefeld zeigt jetzt 1; mit der 1 rechnet erst der nächste Klick.";
+    if (field.textInSentence)
+        cause += " Der Satz „… hoch … = …“ nennt aber schon die 1, denn er nimmt die Zahlen erst "
+                 "am Ende des Klicks aus den Eingabefeldern.";
+    return cause;
 }
 
 // The Integer a Word's text gave, when it lies outside 0 to 65535.

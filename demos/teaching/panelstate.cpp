@@ -2,6 +2,7 @@
 #include "teaching/panelstate.h"
 
 #include "teaching/facts.h"
+#include "teaching/fieldnotes.h"
 #include "teaching/numbertext.h"
 
 namespace demos::teaching
@@ -19,10 +20,10 @@ std::string valueOf(const FieldRead &read)
     switch (*read.failure) {
     case ConversionFailure::empty:
         return text + " (leeres Eingabefeld)";
-    case ConversionFailure::outOfRange:
-        return text + " („" + read.typed + "“ passt nicht in 32 Bit)";
+    case ConversionFailure::outOfRange: // "2147483648" fits 32 bits, but not an Integer
+        return text + " (" + quotedTyped(read.typed) + " passt nicht in einen Integer)";
     default:
-        return text + " („" + read.typed + "“ ist keine Zahl)";
+        return text + " (" + quotedTyped(read.typed) + " ist keine Zahl)";
     }
 }
 

@@ -182,12 +182,14 @@ std::string doubleLoopStepNote(const machine::Program &program, const State &sta
     if (A == 1)
         return note + " Die gezeigte Schleife dagegen schreibt bei A = 1 genau einmal, nämlich "
                       "x[0] := 0.";
+    // ECX starts at 0, but cmp compares only after inc ecx: with A = 0 the first match is at 2^32.
     return note +
-           " Die gezeigte Schleife dagegen endet erst, wenn ECX dasselbe Bitmuster hat wie "
-           "A (" +
+           " Die gezeigte Schleife dagegen vergleicht ECX erst am Ende eines Durchlaufs, nach "
+           "inc ecx, mit A (" +
            hexadecimal(static_cast<std::uint32_t>(A), 32) +
-           "). ECX zählt ab 0 aufwärts und erreicht es erst nach " +
-           number(static_cast<std::int64_t>(program.passes())) + " Durchläufen. " +
+           ") und endet erst bei gleichem Bitmuster. Da ECX in jedem Durchlauf um 1 wächst, ist "
+           "das erst nach " +
+           number(static_cast<std::int64_t>(program.passes())) + " Durchläufen so. " +
            beyondArray("Lange vorher schriebe die gezeigte Schleife");
 }
 
@@ -201,7 +203,7 @@ std::string flagNote(Flag flag, machine::FlagValue value, const listings::Line *
 {
     const std::string name = facts::flagName(flag);
     if (!writer)
-        return name + " zeigt noch „–“: Bisher hat kein Befehl der Liste es gesetzt.";
+        return name + " zeigt noch „–“: Bisher hat kein Befehl es gesetzt.";
     const listings::Instruction &in = writer->instruction;
     const std::string line = lineWithoutLayout(writer->text);
     if (!value) // mul or div: the processor leaves the flag undefined
