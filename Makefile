@@ -109,10 +109,13 @@ texts: deps configure
 
 # The loops against a plain store loop, the clicks, and start-up against a bare window, from a
 # Release build of their own in build-bench/; ends with a short table.
+# BENCH_ARGS reaches the bench as words of the environment, not as shell text: a filter such as
+# 'a|b' or 'x*' stays one argument.
+bench: export BENCH_ARGS := $(BENCH_ARGS)
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench
-	./build-bench/bench/tavelin_bench $(BENCH_ARGS)
+	set -f; ./build-bench/bench/tavelin_bench $$BENCH_ARGS
 
 # The processor against the machine over every pair (A, B), results and flags; minutes, not CI.
 exhaustive: deps

@@ -2,6 +2,8 @@
 #include "machine_code.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 namespace demos::machine::code
 {
@@ -317,6 +319,43 @@ Core toCore(const State &state, const Code &code)
     return core;
 }
 
+namespace
+{
+
+// The buffers of the latest Memory that ended on this thread, set back to the start: fresh
+// pages from the system for every run would cost more than a short run itself.
+struct Spare {
+    std::vector<std::uint8_t> bytes, known, marked;
+};
+thread_local std::optional<Spare> spare;
+
+} // namespace
+
+Memory::Memory()
+{
+    if (spare) {
+        bytes_ = std::move(spare->bytes);
+        known_ = std::move(spare->known);
+        marked_ = std::move(spare->marked);
+        spare.reset();
+        return;
+    }
+    bytes_.assign(listings::bytesOfX, 0);
+    known_.assign(listings::bytesOfX, 1);
+    marked_.assign(listings::bytesOfX, 0);
+}
+
+Memory::~Memory()
+{
+    if (spare)
+        return;
+    std::fill(bytes_.begin(), bytes_.end(), 0);
+    std::fill(known_.begin(), known_.end(), 1);
+    if (changes_ != 0) // otherwise takeChanges() has cleared every mark
+        std::fill(marked_.begin(), marked_.end(), 0);
+    spare.emplace(Spare{std::move(bytes_), std::move(known_), std::move(marked_)});
+}
+
 std::vector<std::uint32_t> Memory::takeChanges()
 {
     std::vector<std::uint32_t> packed;
@@ -329,6 +368,86 @@ std::vector<std::uint32_t> Memory::takeChanges()
     }
     changes_ = 0;
     return packed;
+}
+
+namespace
+{
+
+// How many of `length` bytes, each 0 or 1, are 1: eight at a time.
+std::size_t ones(const std::uint8_t *bytes, std::size_t length)
+{
+    std::size_t n = 0, i = 0;
+    for (; i + 8 <= length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, sizeof word);
+        n += static_cast<std::size_t>(std::popcount(word));
+    }
+    for (; i < length; ++i)
+        n += bytes[i];
+    return n;
+}
+
+} // namespace
+
+void Memory::writeSeries(std::uint32_t offset, std::int32_t stride, std::uint32_t value,
+                         std::uint32_t step, std::uint64_t count, int width, std::uint32_t mask,
+                         bool known)
+{
+    if (count == 0)
+        return;
+    const auto bytesPer = static_cast<std::uint32_t>(width / 8);
+    const auto pass = [&](std::uint64_t p) {
+        return static_cast<std::uint32_t>(offset + static_cast<std::uint32_t>(stride) *
+                                                       static_cast<std::uint32_t>(p));
+    };
+    std::uint8_t *bytes = bytes_.data();
+    std::uint8_t *const marked = marked_.data();
+    if (static_cast<std::uint32_t>(stride < 0 ? -std::int64_t{stride} : stride) != bytesPer) {
+        // Stores that may overlap or leave gaps: one by one, later ones winning.
+        std::uint8_t *const knownBytes = known_.data();
+        std::size_t changes = changes_;
+        for (std::uint64_t p = 0; p < count; ++p) {
+            const std::uint32_t at = pass(p);
+            const std::uint32_t v =
+                known ? (value + step * static_cast<std::uint32_t>(p)) & mask : 0;
+            for (std::uint32_t i = 0; i < bytesPer; ++i) {
+                bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+                knownBytes[at + i] = known;
+                changes += marked[at + i] ^ 1;
+                marked[at + i] = 1;
+            }
+        }
+        changes_ = changes;
+        return;
+    }
+    // Side by side without overlap: one stretch of x, whatever the order.
+    const std::uint32_t low = stride < 0 ? pass(count - 1) : offset;
+    const std::size_t length = count * bytesPer;
+    changes_ += length - ones(marked + low, length);
+    std::fill_n(marked + low, length, std::uint8_t{1});
+    std::fill_n(known_.data() + low, length, static_cast<std::uint8_t>(known));
+    if (!known) {
+        std::fill_n(bytes + low, length, std::uint8_t{0});
+        return;
+    }
+    // Little-endian, as x86 stores them, whatever the host.
+    const auto fill = [&]<typename Unit>(Unit) {
+        std::uint8_t *at = bytes + offset;
+        const std::ptrdiff_t by = stride;
+        std::uint32_t v = value;
+        for (std::uint64_t p = 0; p < count; ++p, at += by, v += step) {
+            std::array<std::uint8_t, sizeof(Unit)> little;
+            for (std::size_t i = 0; i < sizeof(Unit); ++i)
+                little[i] = static_cast<std::uint8_t>((v & mask) >> (8 * i));
+            std::memcpy(at, little.data(), sizeof(Unit));
+        }
+    };
+    if (bytesPer == 1)
+        fill(std::uint8_t{});
+    else if (bytesPer == 2)
+        fill(std::uint16_t{});
+    else
+        fill(std::uint32_t{});
 }
 
 std::vector<Word> Memory::elements() const

@@ -120,10 +120,11 @@ Core toCore(const State &state, const Code &code);
 class Memory
 {
 public:
-    Memory()
-        : bytes_(listings::bytesOfX), known_(listings::bytesOfX, 1), marked_(listings::bytesOfX)
-    {
-    }
+    // All of x known and 0, as the program starts with it.
+    Memory();
+    ~Memory();
+    Memory(const Memory &) = delete;
+    Memory &operator=(const Memory &) = delete;
 
     std::uint32_t read(std::uint32_t offset, int width, bool &known) const
     {
@@ -145,6 +146,12 @@ public:
             marked_[at] = 1;
         }
     }
+
+    // `count` stores of `width` bits: the p-th at offset + stride * p, of value + step * p
+    // (masked by `mask`); the same bytes as `count` calls of write(), in that order.
+    void writeSeries(std::uint32_t offset, std::int32_t stride, std::uint32_t value,
+                     std::uint32_t step, std::uint64_t count, int width, std::uint32_t mask,
+                     bool known);
 
     // One byte as the checkpoints keep it: offset, known, value.
     static std::uint32_t pack(std::uint32_t offset, bool known, std::uint8_t value)

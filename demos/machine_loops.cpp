@@ -423,6 +423,21 @@ void makeStores(const Loop &loop, const Closed &closed, const Code &code, std::u
         return StoreSample{a.offset + (b.offset - a.offset) * pass,
                            a.value + (b.value - a.value) * pass, a.known && b.known};
     };
+    if (loop.stores.size() == 1) {
+        const Ref &target = code.instrs[loop.stores[0]].target;
+        const StoreSample &a = closed.first[0];
+        const std::uint64_t from = storesMove(closed) ? 0 : n - 1;
+        if (from == 0)
+            memory.write(a.offset, target.width, a.value & target.mask, a.known);
+        if (n > std::max<std::uint64_t>(from, 1)) {
+            const StoreSample &b = closed.next[0];
+            const std::uint64_t p = std::max<std::uint64_t>(from, 1);
+            const StoreSample s = sample(0, p);
+            memory.writeSeries(s.offset, static_cast<std::int32_t>(b.offset - a.offset), s.value,
+                               b.value - a.value, n - p, target.width, target.mask, s.known);
+        }
+        return;
+    }
     for (std::uint64_t p = storesMove(closed) ? 0 : n - 1; p < n; ++p) {
         for (std::size_t j = 0; j < loop.stores.size(); ++j) {
             const Ref &target = code.instrs[loop.stores[j]].target;

@@ -4,6 +4,7 @@
 // listings with the known repairs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "assembler.h"
@@ -217,6 +218,45 @@ TEST(ClosedForms, AgreeWithInterpretingPassByPass)
                   {});
     expectSameRun(3, "mov A, 0\nmov eax, 5\n@1:\ninc A\nadd eax, 3\ncmp A, 12345\njne @1", {});
     expectSameRun(1, "mov cx, 0\n@1:\nadd cx, 3\ncmp cx, 1\njne @1\nmov x1, cx", {});
+}
+
+// Stores of a loop worked out at once, made into x in one go: of each width, side by side,
+// overlapping or with gaps, forwards and backwards, of unknown bits, or always the same place;
+// the loads after the loop read what the passes left, known or not.
+TEST(ClosedForms, StoreAsThePassesDo)
+{
+    const std::string loads = "\nmov esi, offset x\nmov eax, [esi + 6]\nmov bx, [esi + 5999]\n"
+                              "mov dl, [esi + 40001]";
+    const std::vector<std::string> loops = {
+        // bytes, side by side
+        "mov edi, offset x\nmov ecx, 7000\n@1:\nmov [edi], cl\ninc edi\ndec ecx\njnz @1",
+        // double words, side by side, the value moving by 3
+        "mov edi, offset x\nmov eax, 70000\nmov ecx, 12000\n@1:\nmov [edi], eax\nadd edi, 4\n"
+        "add eax, 3\ndec ecx\njnz @1",
+        // words overlapping by a byte: each pass's upper byte is the next one's lower byte
+        "mov edi, offset x\nmov ecx, 45000\n@1:\nmov [edi], cx\ninc edi\ndec ecx\njnz @1",
+        // double words backwards with gaps of two bytes
+        "mov edi, offset x\nadd edi, 48000\nmov ecx, 8000\n@1:\nmov [edi], ecx\nsub edi, 6\n"
+        "dec ecx\njnz @1",
+        // words backwards, side by side, of bits never set
+        "mov edi, offset x\nadd edi, 50000\nmov ecx, 20000\n@1:\nmov [edi], dx\nsub edi, 2\n"
+        "dec ecx\njnz @1",
+        // always the same word, after a sweep that wrote it before
+        "mov edi, offset x\nmov ecx, 3000\n@1:\nmov [edi + 2], cx\nadd edi, 2\ndec ecx\n"
+        "jnz @1\nmov edi, offset x\nmov ecx, 500\n@2:\nmov [edi + 6], cx\ndec ecx\njnz @2",
+    };
+    for (const std::string &loop : loops)
+        expectSameRun(3, loop + loads, {});
+}
+
+TEST(ClosedForms, EachRunStartsWithXAtZero)
+{
+    const Ran sweep = run(3, listings::text(listings::page(3).registerLevel), {{Var::A, 50000}});
+    ASSERT_EQ(sweep.program.elementsAt(sweep.program.steps())[49999], 49999);
+    const Ran none = run(3, "mov edi, offset x\nmov eax, [edi + 4]", {});
+    const std::vector<Word> x = none.program.elementsAt(none.program.steps());
+    EXPECT_EQ(std::count(x.begin(), x.end(), 0), static_cast<std::ptrdiff_t>(x.size()));
+    EXPECT_EQ(none.program.end().get(Reg::EAX), 0u) << "known and 0";
 }
 
 // The running loop takes the common forms itself, the rest through the kinds' step; both must
