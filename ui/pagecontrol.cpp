@@ -3,7 +3,6 @@
 
 #include <QAccessible>
 #include <QEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -135,47 +134,25 @@ void PageControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawFrame(painter);
-    drawTabs(painter);
+    // Like a QTabBar's own bounds: some styles paint a selected tab's base beyond its rectangle.
+    painter.setClipRect(0, 0, width(), m_rows.size() * rowHeight());
+    for (int i = 0; i < m_pages.size(); ++i) {
+        if (i != m_current)
+            drawTab(painter, i);
+    }
+    // Drawn last so that its raised shape overlaps its neighbours.
+    if (m_current >= 0)
+        drawTab(painter, m_current);
+    // The style's own focus mark on a tab is faint; the window's focus ring shows it. Beside the
+    // tab's face and the window lie the neighbouring tabs' outlines, drawn darker than the window.
     if (m_current >= 0 && hasFocus()) {
-        const QRect tab = m_tabRects[m_current];
-        const int width = focusring::width(qRound(m_scale * 100));
-        const QColor ring = focusring::colour(
-            palette().color(QPalette::Active, QPalette::Highlight), coloursBesideRing(tab, width));
-        focusring::draw(painter, tab, ring, width);
+        const QColor window = palette().color(QPalette::Window);
+        const QColor ring =
+            focusring::colour(palette().color(QPalette::Active, QPalette::Highlight),
+                              {window, window.darker(140), palette().color(QPalette::Button)});
+        focusring::draw(painter, m_tabRects[m_current], ring,
+                        focusring::width(qRound(m_scale * 100)));
     }
-}
-
-// The colours the ring on the current tab lies against. Beside the tab's face and the window lie
-// the neighbouring tabs' outlines, drawn darker than the window; and what the style draws may
-// not follow the palette (Windows' theme draws the current tab white, and wider than its
-// rectangle): so the tabs are drawn once more and read along the line inside the ring and the
-// line around the tab, on the middle half of each side, clear of the corners some styles round.
-QList<QColor> PageControl::coloursBesideRing(const QRect &tab, int ringWidth) const
-{
-    const QColor window = palette().color(QPalette::Window);
-    QList<QColor> colours = {window, window.darker(140), palette().color(QPalette::Button)};
-    const QRect around = tab.adjusted(-1, -1, 1, 1);
-    QImage drawn(around.size(), QImage::Format_RGB32);
-    drawn.fill(window); // what shows behind the control
-    QPainter painter(&drawn);
-    painter.translate(-around.topLeft());
-    drawFrame(painter);
-    drawTabs(painter);
-    painter.end();
-    const QRect inside = tab.adjusted(ringWidth, ringWidth, -ringWidth, -ringWidth);
-    for (const QRect &line : {around, inside}) {
-        QList<QPoint> points;
-        for (int x = line.left() + line.width() / 4; x <= line.right() - line.width() / 4; ++x)
-            points << QPoint(x, line.top()) << QPoint(x, line.bottom());
-        for (int y = line.top() + line.height() / 4; y <= line.bottom() - line.height() / 4; ++y)
-            points << QPoint(line.left(), y) << QPoint(line.right(), y);
-        for (const QPoint &at : std::as_const(points)) {
-            const QColor colour = drawn.pixelColor(at - around.topLeft());
-            if (!colours.contains(colour))
-                colours << colour;
-        }
-    }
-    return colours;
 }
 
 void PageControl::mousePressEvent(QMouseEvent *event)
@@ -300,8 +277,8 @@ QStyleOptionTab PageControl::tabOption(int index) const
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (index == m_current)
         option.state |= QStyle::State_Selected;
-    // The window's focus ring shows the focus; a style's own mark inside the tab (Windows' dotted
-    // line) would lie against the ring.
+    if (index == m_current && hasFocus())
+        option.state |= QStyle::State_HasFocus;
     option.rect = m_tabRects[index];
     option.text = m_pages[index]->windowTitle();
     option.shape = QTabBar::RoundedNorth;
@@ -323,21 +300,6 @@ void PageControl::drawFrame(QPainter &painter) const
     if (m_current >= 0)
         option.selectedTabRect = m_tabRects[m_current];
     style()->drawPrimitive(QStyle::PE_FrameTabWidget, &option, &painter, this);
-}
-
-void PageControl::drawTabs(QPainter &painter) const
-{
-    painter.save();
-    // Like a QTabBar's own bounds: some styles paint a selected tab's base beyond its rectangle.
-    painter.setClipRect(0, 0, width(), m_rows.size() * rowHeight());
-    for (int i = 0; i < m_pages.size(); ++i) {
-        if (i != m_current)
-            drawTab(painter, i);
-    }
-    // Drawn last so that its raised shape overlaps its neighbours.
-    if (m_current >= 0)
-        drawTab(painter, m_current);
-    painter.restore();
 }
 
 void PageControl::drawTab(QPainter &painter, int index) const

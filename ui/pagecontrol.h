@@ -52,9 +52,7 @@ private:
     QRect frameRect() const;
     QStyleOptionTab tabOption(int index) const;
     void drawFrame(QPainter &painter) const;
-    void drawTabs(QPainter &painter) const;
     void drawTab(QPainter &painter, int index) const;
-    QList<QColor> coloursBesideRing(const QRect &tab, int ringWidth) const;
     void reportPageChange(int from, int to);
     void reportFocus();
 
