@@ -626,7 +626,10 @@ void AppearanceTest::windowIsPlacedOnTheAvailableArea()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.move(100, 50);
-    const QRect screen(0, 0, 1280, 800);
+    // A screen that has room for 150 % with the window system's frame (none offscreen), but not
+    // at the place the window was moved to.
+    const QSize frame = form.frameGeometry().size() - form.size();
+    const QRect screen(0, 0, 1280, zoom::scaled(525, 150) + frame.height() + 12);
     QVERIFY(zoom->zoomTo(125, screen));
     QCOMPARE(form.pos(), QPoint(100, 50));
     QVERIFY(zoom->zoomTo(150, screen));

@@ -16,7 +16,9 @@ namespace
 
 // A posted message leaves the keyboard's state as it is, where real input changes it as the
 // program reads it: Qt asks that state whether Ctrl is held. So as each posted input message is
-// read, Ctrl is held exactly when the message says so (a mouse message's key flags).
+// read, Ctrl is held exactly when the message says so (a mouse message's key flags). Qt's event
+// loop hands the filters a window's messages as "windows_generic_MSG" ("windows_dispatcher_MSG"
+// is for messages to no window).
 class CtrlFollowsTheMessages : public QAbstractNativeEventFilter
 {
 public:
@@ -25,7 +27,7 @@ public:
         const auto *msg = static_cast<const MSG *>(message);
         const bool mouse = msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST;
         const bool key = msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST;
-        if (type == "windows_dispatcher_MSG" && (mouse || key)) {
+        if (type == "windows_generic_MSG" && (mouse || key)) {
             BYTE keys[256];
             GetKeyboardState(keys);
             const bool ctrl = mouse && (GET_KEYSTATE_WPARAM(msg->wParam) & MK_CONTROL);

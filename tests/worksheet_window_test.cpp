@@ -125,6 +125,7 @@ class WorksheetTest : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void solutionShowsDivCxWithTheRegistersAroundIt();
     void classVersionHasEmptyBoxesAndEndsWithTheSolution();
     void bothIsTheSolutionThenTheClassVersion();
@@ -139,6 +140,14 @@ private slots:
     void ctrlPOpensTheLatestClickOfThePageInView();
     void thePanelsButtonOpensItByKeyboard();
 };
+
+// The tests read and fill in Qt's own file dialog. Windows shows its native one instead, whose
+// controls are no widgets a test can reach (the test would read a missing name field); the
+// program sets that one up by the same calls: the proposed name, and asking before replacing.
+void WorksheetTest::initTestCase()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+}
 
 void WorksheetTest::solutionShowsDivCxWithTheRegistersAroundIt()
 {
@@ -408,6 +417,10 @@ void WorksheetTest::fileDialogOffersTheNameAndAsksBeforeReplacing()
 
 void WorksheetTest::printGoesThroughThePrintDialog()
 {
+    // Qt on Windows shows the system's own print dialog (PrintDlgEx) inside exec(): reject()
+    // cannot close it, and without a printer (Wine has none) it does not open at all.
+    if (QSysInfo::productType() == QLatin1String("windows"))
+        QSKIP("Windows' print dialog is the system's own, which a test cannot close");
     WorksheetDialog dialog(page1Sheet());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
