@@ -62,8 +62,9 @@ constexpr std::array<std::string_view, 1> clearDx = {"mov dx, 0"};
 constexpr std::array arithmeticEdits = {Edit{Kind::InsertBefore, "div cx", clearDx}};
 constexpr std::array arithmeticTable = {Repair{
     "mov dx, 0 vor div cx",
-    "div cx teilt DX:AX, also DX · 65536 + AX. Vor div cx steht in DX noch die obere Hälfte des "
-    "Produkts aus mul cx. mov dx, 0 setzt DX auf 0: Dann wird nur A durch B geteilt, und x4 und "
+    "Der Befehl div cx teilt DX:AX, also DX · 65536 + AX. Vor div cx steht in DX noch die obere "
+    "Hälfte des Produkts aus mul cx. Der Befehl mov dx, 0 setzt DX auf 0: Dann wird nur A durch "
+    "B geteilt, und x4 und "
     "x5 sind A div B und A mod B wie in der Pascal-Spalte.",
     arithmeticEdits}};
 
@@ -72,9 +73,11 @@ constexpr std::array<std::string_view, 1> jumpAbove = {"ja @1"};
 constexpr std::array comparisonEdits = {Edit{Kind::Replace, "jg @1", jumpAbove}};
 constexpr std::array comparisonTable = {Repair{
     "ja statt jg",
-    "jg liest AX und B mit Vorzeichen, im Zweierkomplement: 40000 gilt ihm als −25536. In "
-    "Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen. ja springt, wenn CF = 0 "
-    "und ZF = 0 ist, also wenn AX ohne Vorzeichen größer als B ist. Mit ja stimmt x1 für jedes "
+    "Der Befehl jg springt nach cmp ax, B, wenn ZF = 0 und SF = OF ist, also wenn AX größer als "
+    "B ist, beide als Zahlen mit Vorzeichen gelesen: Im Zweierkomplement steht 40000 für −25536. "
+    "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen. Der Befehl ja springt, "
+    "wenn CF = 0 und ZF = 0 ist, also wenn AX ohne Vorzeichen gelesen größer als B ist. Mit ja "
+    "stimmt x1 für jedes "
     "Paar.",
     comparisonEdits}};
 
@@ -96,7 +99,7 @@ constexpr std::array doubleLoopTable = {Repair{
     "Die gezeigte Schleife beginnt mit ECX = 0 und schreibt x[0] bis x[A − 1], die Pascal-"
     "Schleife schreibt x[1] bis x[A]. Mit EBX = 2 und ECX = 1 beginnt sie bei x[1], und jle @1 "
     "wiederholt sie, solange ECX ≤ A ist (mit Vorzeichen verglichen). cmp ecx, A und jg @2 vor "
-    "der Schleife lassen sie ganz aus, wenn A kleiner als 1 ist, wie es for tut.",
+    "der Schleife lassen sie ganz aus, wenn A kleiner als 1 ist, wie es die Pascal-Schleife tut.",
     doubleLoopEdits}};
 
 // Page 4.
@@ -108,8 +111,10 @@ constexpr std::array powerEdits = {
 };
 constexpr std::array powerTable = {Repair{
     "Schutz vor ECX ≤ 0",
-    "loop zählt ECX erst herunter und prüft dann auf 0: Mit expon = 0 läuft die Schleife "
-    "2^32-mal, mit einem negativen expon fast so oft. Die Pascal-Schleife läuft dann gar nicht, "
+    "Der Befehl loop zählt ECX erst herunter und prüft dann auf 0: Mit expon = 0 läuft die "
+    "Schleife 2^32-mal (4294967296-mal), mit einem negativen expon so oft, wie sein Bitmuster ohne "
+    "Vorzeichen gelesen angibt (bei expon = −1 sind das 4294967295 Durchläufe). Die "
+    "Pascal-Schleife läuft dann gar nicht, "
     "und erg bleibt 1. cmp ecx, 0 und jle @a2 springen bei ECX ≤ 0 (mit Vorzeichen gelesen) über "
     "die Schleife hinweg: Dann ist erg = 1 wie in der Pascal-Spalte.",
     powerEdits}};
