@@ -1,13 +1,15 @@
 // Start-up yardstick: the program's own form (the same controls from tavelin2.ui, and the same
-// texts: the listings from their tables, as the program fills them) in a plain window, with the
-// layout's pixel fonts set per widget in the plainest way and nothing else: no teaching layer, no
-// zoom, no fixed colours, no icon. What tavelin2_P takes beyond this is what the program adds to
-// the window it has to show.
+// content: the listings from their tables and the step panels' rows, as the program fills them)
+// in a plain window, with the layout's pixel fonts set per widget in the plainest way and nothing
+// else: no teaching layer, no zoom, no keys, no fixed colours, no icon. What tavelin2_P takes
+// beyond this is what the program adds to the window it has to show.
 #include <QApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 
 #include "pages.h"
+#include "pagewidgets.h"
+#include "steppanel.h"
 #include "ui_tavelin2.h"
 
 namespace
@@ -38,6 +40,8 @@ int main(int argc, char *argv[])
     for (const demos::pages::Page &page : demos::pages::all()) {
         showListing(window, page.boxes.highLevelListing, page.highLevel());
         showListing(window, page.boxes.registerListing, page.registerLevel());
+        const PageWidgets widgets = findPageWidgets(window, page);
+        widgets.panel->setUp(widgets);
     }
     for (auto *group : window.findChildren<QGroupBox *>())
         group->setFont(pixelFont(11));
