@@ -352,14 +352,6 @@ Program Program::power(Integer basis, Integer expon)
                  {Var::expon, static_cast<std::uint32_t>(expon)}}});
 }
 
-int Program::page() const
-{
-    for (int number = 1; number <= listings::pageCount; ++number)
-        if (listings::page(number).registerLevel.data() == timeline_->listing.data())
-            return number;
-    return 0;
-}
-
 listings::Listing Program::listing() const
 {
     return timeline_->listing;

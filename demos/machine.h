@@ -148,8 +148,6 @@ public:
     static Program doubleLoop(Integer A);
     static Program power(Integer basis, Integer expon);
 
-    // The page (1 to 4) whose register-level listing this is; 0 for any other listing.
-    int page() const;
     listings::Listing listing() const;
     // How many instructions run until the end, a fault, the step limit or a cancel.
     std::uint64_t steps() const;

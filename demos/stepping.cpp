@@ -151,7 +151,7 @@ Shown describe(const pages::Page &page, const machine::Program &program, std::ui
     }
     // A learner's own version of the listing: the page's notes are about the page's own, and a
     // run that stopped early says why.
-    const bool pagesListing = program.page() == page.number;
+    const bool pagesListing = program.listing().data() == page.registerLevel().data();
     if (pagesListing && page.stepNote)
         shown.note = teaching::keepEquationsTogether(page.stepNote(program, state));
     else if (!pagesListing && state.fault != machine::Fault::None)

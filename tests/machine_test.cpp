@@ -186,7 +186,7 @@ void expectClosedFormAgreesWithStepping(const Program &program, std::uint64_t k)
 {
     State stepped = program.at(k);
     step(program.listing(), stepped);
-    ASSERT_EQ(stepped, program.at(k + 1)) << "page " << program.page() << " step " << k;
+    ASSERT_EQ(stepped, program.at(k + 1)) << program.listing().front().text << ", step " << k;
 }
 
 TEST(ClosedForm, AgreesWithStepping)
@@ -199,15 +199,17 @@ TEST(ClosedForm, AgreesWithStepping)
         const std::uint64_t last = std::min<std::uint64_t>(program.steps(), 200);
         for (std::uint64_t k = 1; k <= last; ++k) {
             step(program.listing(), replay);
-            ASSERT_EQ(replay, program.at(k)) << "page " << program.page() << " step " << k;
+            ASSERT_EQ(replay, program.at(k)) << program.listing().front().text << ", step " << k;
         }
     }
     // Huge counts: around the passes where the counters change sign or wrap.
     const std::uint64_t two31 = std::uint64_t{1} << 31, two32 = std::uint64_t{1} << 32;
-    for (const Program &program :
-         {Program::power(3, 0), Program::power(7, -1), Program::power(5, 2147483647),
-          Program::doubleLoop(0), Program::doubleLoop(-1), Program::doubleLoop(2147483647)}) {
-        const std::uint64_t body = program.page() == 3 ? 5 : 2;
+    // Each with the instructions of one pass of its loop.
+    const std::pair<Program, std::uint64_t> runs[] = {
+        {Program::power(3, 0), 2},          {Program::power(7, -1), 2},
+        {Program::power(5, 2147483647), 2}, {Program::doubleLoop(0), 5},
+        {Program::doubleLoop(-1), 5},       {Program::doubleLoop(2147483647), 5}};
+    for (const auto &[program, body] : runs) {
         for (const std::uint64_t pass : {two31 - 1, two31, two32 - 2, two32 - 1}) {
             for (std::uint64_t i = 0; i < 2 * body; ++i) {
                 const std::uint64_t k = 3 + pass * body + i;
