@@ -96,5 +96,9 @@ if ! "$qt_source/configure" -prefix "$prefix" "${options[@]}" -- -G Ninja \
 fi
 cd /
 mv "$scratch/stage$prefix" "$prefix"
-echo "Static Qt built in $((SECONDS / 60)) min $((SECONDS % 60)) s, $(du -sh "$prefix" | cut -f1)" >&2
+# The second line of `times`: the processor time of everything this script started.
+times >"$scratch/times"
+read -r cpu_user cpu_system < <(tail -1 "$scratch/times")
+echo "Static Qt built in $((SECONDS / 60)) min $((SECONDS % 60)) s of wall time" \
+     "(processor: $cpu_user user, $cpu_system system), $(du -sh "$prefix" | cut -f1)" >&2
 echo "$prefix"
