@@ -120,7 +120,7 @@ QByteArray contents(const QString &path)
 
 } // namespace
 
-class WorksheetTest : public QObject
+class WorksheetTest : public formtesting::WindowTest
 {
     Q_OBJECT
 
