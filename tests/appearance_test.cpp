@@ -64,6 +64,15 @@ QPalette darkPalette()
     return dark;
 }
 
+// A light theme with a bright, light selection colour, as KDE's Breeze has it (and Windows 7,
+// and Wine): a tint of it is about as light as a faint grey.
+QPalette brightSelectionPalette()
+{
+    QPalette light = QApplication::style()->standardPalette();
+    light.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    return light;
+}
+
 // The application's palette while a test runs, put back however it ends: a check that fails
 // returns at once, and a palette left behind would make the next test fail as well.
 class PaletteForTest
@@ -249,6 +258,7 @@ void AppearanceTest::everyTextIsReadable_data()
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("light") << QApplication::style()->standardPalette();
     QTest::newRow("dark") << darkPalette();
+    QTest::newRow("light, bright selection") << brightSelectionPalette();
 }
 
 void AppearanceTest::everyTextIsReadable()
