@@ -22,7 +22,7 @@ PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-win
 # The Windows program: the static Qt is built from Debian's qt6-base source with Debian's host
 # tools (moc, uic, rcc); Qt's German texts and Liberation Sans are built into the program.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 nsis xz-utils \
-                    qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick
+                    qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick xdotool
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive texts windows package-windows test-windows clean

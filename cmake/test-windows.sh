@@ -6,7 +6,8 @@
 #     the test functions of all of them.
 #  3. The installer, as a school's software distribution runs it: silently into a fresh Wine
 #     prefix, then the installed program is started, found by its window title, measured and
-#     photographed, closed, and uninstalled silently; nothing of it may be left.
+#     photographed (at start, after Start with A = 300 and B = 300, and three steps on), closed,
+#     and uninstalled silently; nothing of it may be left.
 # Logs and screenshots stay in build-windows/windows-tests/. Exits non-zero when anything fails.
 #
 # Usage: cmake/test-windows.sh (after make package-windows)
@@ -96,6 +97,22 @@ failed_install() {
     installer_result="windows-installer: $1"
     status=1
 }
+# Page 1 as a user sees it after typing 300 and 300 and pressing Start, and three steps (F10)
+# later, for a look beside the same on Linux. The input goes through the X display, as Wine
+# takes a user's: the fields are clicked where the stored layout has them in the window.
+photograph_page1() {
+    local WINDOW X Y WIDTH HEIGHT SCREEN
+    eval "$(xdotool search --name "Assemblerbefehle" getwindowgeometry --shell)"
+    for field in "103 100" "103 209"; do
+        xdotool mousemove $((X + ${field% *})) $((Y + ${field#* })) click 1 key ctrl+a type 300
+    done
+    xdotool key Return
+    sleep 1 # no more than a picture depends on it
+    import -window root "$out/installed-page1-300-300.png"
+    xdotool key F10 F10 F10
+    sleep 1
+    import -window root "$out/installed-page1-step3.png"
+}
 # Installs with the options given, checks the files and the uninstall entry, and when asked,
 # starts the program; then uninstalls and compares.
 check_install() {
@@ -123,6 +140,7 @@ check_install() {
         local program=$!
         size=$("$wine" "$build/find_window.exe" "$title" 60 | tr -d '\r')
         import -window root "$out/installed-program.png"
+        photograph_page1
         "$wine" "$build/find_window.exe" "$title" 5 close >/dev/null
         wait "$program"
         local exit_status=$?

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <mutex>
+#include <optional>
 
 namespace demos::machine::code
 {
@@ -322,22 +324,41 @@ Core toCore(const State &state, const Code &code)
 namespace
 {
 
-// The buffers of the latest Memory that ended on this thread, set back to the start: fresh
-// pages from the system for every run would cost more than a short run itself.
+// The buffers of the latest Memory that ended, set back to the start: fresh pages from the
+// system for every run would cost more than a short run itself. One for the whole program, taken
+// and given back under a lock, as runs end on any thread (the own-version window's on threads
+// that end with them). Kept per thread, they would be freed as the thread ends, and MinGW frees
+// a thread_local's storage before it runs its destructor. Never destroyed: a run may still end
+// while the program does.
 struct Spare {
     std::vector<std::uint8_t> bytes, known, marked;
 };
-thread_local std::optional<Spare> spare;
+
+struct SparePool {
+    std::mutex mutex;
+    std::optional<Spare> spare;
+};
+
+SparePool &sparePool()
+{
+    static auto *pool = new SparePool;
+    return *pool;
+}
 
 } // namespace
 
 Memory::Memory()
 {
+    std::optional<Spare> spare;
+    {
+        SparePool &pool = sparePool();
+        const std::lock_guard lock(pool.mutex);
+        spare.swap(pool.spare);
+    }
     if (spare) {
         bytes_ = std::move(spare->bytes);
         known_ = std::move(spare->known);
         marked_ = std::move(spare->marked);
-        spare.reset();
         return;
     }
     bytes_.assign(listings::bytesOfX, 0);
@@ -347,13 +368,19 @@ Memory::Memory()
 
 Memory::~Memory()
 {
-    if (spare)
-        return;
+    SparePool &pool = sparePool();
+    {
+        const std::lock_guard lock(pool.mutex);
+        if (pool.spare)
+            return;
+    }
     std::fill(bytes_.begin(), bytes_.end(), 0);
     std::fill(known_.begin(), known_.end(), 1);
     if (changes_ != 0) // otherwise takeChanges() has cleared every mark
         std::fill(marked_.begin(), marked_.end(), 0);
-    spare.emplace(Spare{std::move(bytes_), std::move(known_), std::move(marked_)});
+    const std::lock_guard lock(pool.mutex);
+    if (!pool.spare)
+        pool.spare.emplace(Spare{std::move(bytes_), std::move(known_), std::move(marked_)});
 }
 
 std::vector<std::uint32_t> Memory::takeChanges()

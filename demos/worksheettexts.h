@@ -114,6 +114,15 @@ inline constexpr Text saveTitle{"Arbeitsblatt-Dialog", "Arbeitsblatt speichern"}
 inline constexpr Text pdfFilter{"Arbeitsblatt-Dialog", "PDF-Dokumente (*.pdf)"};
 inline constexpr Text csvFilter{"Arbeitsblatt-Dialog", "CSV-Tabellen (*.csv)"};
 
+// --- Printing on a computer without a printer: what to do instead ---
+inline constexpr Text printTitle{"Drucken", "Arbeitsblatt drucken"};
+inline constexpr Text noPrinter{"Drucken", "Auf diesem Rechner ist kein Drucker eingerichtet."};
+inline constexpr Text noPrinterHelp{
+    "Drucken", "Das Arbeitsblatt lässt sich stattdessen als PDF-Datei speichern und an einem "
+               "Rechner mit Drucker ausdrucken. Sobald in den Einstellungen des Systems ein "
+               "Drucker eingerichtet ist, druckt „Drucken …“ hier direkt."};
+inline constexpr Text pdfInsteadButton{"Drucken", "Als PDF-Datei speichern …"};
+
 // --- Saving: why a file could not be written; each message ends with nothingSaved ---
 inline constexpr Text noFileName{"Speichern", "Es fehlt ein Dateiname."};
 inline constexpr Text isAFolder{"Speichern", "„%1“ ist ein Ordner, keine Datei."};

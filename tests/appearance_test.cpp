@@ -64,6 +64,32 @@ QPalette darkPalette()
     return dark;
 }
 
+// A light theme with a bright, light selection colour, as KDE's Breeze has it (and Windows 7,
+// and Wine): a tint of it is about as light as a faint grey.
+QPalette brightSelectionPalette()
+{
+    QPalette light = QApplication::style()->standardPalette();
+    light.setColor(QPalette::Highlight, QColor(0x3d, 0xae, 0xe9));
+    return light;
+}
+
+// The application's palette while a test runs, put back however it ends: a check that fails
+// returns at once, and a palette left behind would make the next test fail as well.
+class PaletteForTest
+{
+public:
+    explicit PaletteForTest(const QPalette &palette) : before_(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteForTest() { QApplication::setPalette(before_); }
+    PaletteForTest(const PaletteForTest &) = delete;
+    PaletteForTest &operator=(const PaletteForTest &) = delete;
+
+private:
+    QPalette before_;
+};
+
 // The colour a widget's background shows: its own when it fills it, else the nearest ancestor's
 // that does, the window's at the latest.
 QColor shownBackground(const QWidget *widget)
@@ -208,7 +234,7 @@ QString ringFault(const QImage &focused, const QImage &unfocused, const QRect &a
 
 } // namespace
 
-class AppearanceTest : public QObject
+class AppearanceTest : public formtesting::WindowTest
 {
     Q_OBJECT
 
@@ -232,13 +258,13 @@ void AppearanceTest::everyTextIsReadable_data()
     QTest::addColumn<QPalette>("palette");
     QTest::newRow("light") << QApplication::style()->standardPalette();
     QTest::newRow("dark") << darkPalette();
+    QTest::newRow("light, bright selection") << brightSelectionPalette();
 }
 
 void AppearanceTest::everyTextIsReadable()
 {
     QFETCH(QPalette, palette);
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(palette);
+    const PaletteForTest inUse(palette);
     {
         TForm1 form;
         form.show();
@@ -299,7 +325,6 @@ void AppearanceTest::everyTextIsReadable()
                      contrast(band, tint) >= 1.1,
                  qPrintable(band.name()));
     }
-    QApplication::setPalette(before);
 }
 
 void AppearanceTest::focusRingOnEveryStopOfTheTabOrder_data()
@@ -318,8 +343,7 @@ void AppearanceTest::focusRingOnEveryStopOfTheTabOrder()
     QFETCH(QPalette, palette);
     QFETCH(int, percent);
     QFETCH(int, ringWidth);
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(palette);
+    const PaletteForTest inUse(palette);
     {
         TForm1 form;
         form.show();
@@ -375,7 +399,6 @@ void AppearanceTest::focusRingOnEveryStopOfTheTabOrder()
             }
         }
     }
-    QApplication::setPalette(before);
 }
 
 void AppearanceTest::focusRingStandsApartFromTheStepMark_data()
@@ -390,8 +413,7 @@ void AppearanceTest::focusRingStandsApartFromTheStepMark()
     QFETCH(QPalette, palette);
     QFETCH(int, percent);
     QFETCH(int, ringWidth);
-    const QPalette before = QApplication::palette();
-    QApplication::setPalette(palette);
+    const PaletteForTest inUse(palette);
     {
         TForm1 form;
         form.show();
@@ -418,7 +440,6 @@ void AppearanceTest::focusRingStandsApartFromTheStepMark()
         const int inner = area.right() - ringWidth - 1;
         QVERIFY2(shot.pixelColor(inner, y) == mark, qPrintable(shot.pixelColor(inner, y).name()));
     }
-    QApplication::setPalette(before);
 }
 
 void AppearanceTest::zoomScalesLayoutFontsAndLaterPanels()

@@ -46,7 +46,7 @@ int lineCount(const QPlainTextEdit *box)
 
 } // namespace
 
-class DesktopTest : public QObject
+class DesktopTest : public formtesting::WindowTest
 {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 
 #include "assembler.h"
 #include "highlevel.h"
@@ -257,6 +258,26 @@ TEST(ClosedForms, EachRunStartsWithXAtZero)
     const std::vector<Word> x = none.program.elementsAt(none.program.steps());
     EXPECT_EQ(std::count(x.begin(), x.end(), 0), static_cast<std::ptrdiff_t>(x.size()));
     EXPECT_EQ(none.program.end().get(Reg::EAX), 0u) << "known and 0";
+}
+
+// Runs on threads of their own that end after each run, as the own-version window's runs do:
+// the buffers a run leaves for the next one outlive its thread, and each run starts afresh (a
+// short run after a long one finds no element of the long one).
+TEST(ClosedForms, RunsOnThreadsThatEndLeaveXForTheNext)
+{
+    const std::string fill = listings::text(listings::page(3).registerLevel);
+    const auto elements = [&fill](std::uint32_t a) {
+        const Ran sweep = run(3, fill, {{Var::A, a}});
+        return sweep.program.elementsAt(sweep.program.steps());
+    };
+    const std::vector<Word> longRun = elements(50000), shortRun = elements(7);
+    ASSERT_NE(longRun, shortRun);
+    for (int round = 0; round < 8; ++round) {
+        const std::uint32_t a = round % 2 == 0 ? 50000 : 7;
+        std::vector<Word> x;
+        std::thread([&] { x = elements(a); }).join();
+        EXPECT_EQ(x, a == 7 ? shortRun : longRun) << "round " << round;
+    }
 }
 
 // The running loop takes the common forms itself, the rest through the kinds' step; both must

@@ -97,7 +97,7 @@ QString label(OwnVersionWindow *window, const char *name)
 
 } // namespace
 
-class OwnVersionWindowTest : public QObject
+class OwnVersionWindowTest : public formtesting::WindowTest
 {
     Q_OBJECT
 

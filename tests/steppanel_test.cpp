@@ -102,7 +102,7 @@ private:
 
 } // namespace
 
-class StepPanelTest : public QObject
+class StepPanelTest : public formtesting::WindowTest
 {
     Q_OBJECT
 

@@ -96,7 +96,7 @@ QString toolTipOver(QPlainTextEdit *box, int line, const QString &word)
 
 } // namespace
 
-class TeachingLayerTest : public QObject
+class TeachingLayerTest : public formtesting::WindowTest
 {
     Q_OBJECT
 

@@ -42,7 +42,7 @@ QStringList linesOf(const QPlainTextEdit *box)
 
 } // namespace
 
-class TForm1Test : public QObject
+class TForm1Test : public formtesting::WindowTest
 {
     Q_OBJECT
 

@@ -3,12 +3,13 @@
 // layout carries say them word for word.
 #include <QTest>
 
+#include "formtesting.h"
 #include "tavelin2.h"
 #include "teaching/facts.h"
 #include "teachingstyle.h"
 #include "windowtexts.h"
 
-class WindowTextsTest : public QObject
+class WindowTextsTest : public formtesting::WindowTest
 {
     Q_OBJECT
 

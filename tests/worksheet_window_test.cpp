@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrintDialog>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -22,6 +24,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "closenext.h"
 #include "filesystemlimits.h"
 #include "formtesting.h"
 #include "pageclicks.h"
@@ -120,7 +123,7 @@ QByteArray contents(const QString &path)
 
 } // namespace
 
-class WorksheetTest : public QObject
+class WorksheetTest : public formtesting::WindowTest
 {
     Q_OBJECT
 
@@ -137,6 +140,7 @@ private slots:
     void dialogSavesTheChosenTable();
     void fileDialogOffersTheNameAndAsksBeforeReplacing();
     void printGoesThroughThePrintDialog();
+    void withoutAPrinterPrintingOffersThePdfInstead();
     void ctrlPOpensTheLatestClickOfThePageInView();
     void thePanelsButtonOpensItByKeyboard();
 };
@@ -421,6 +425,8 @@ void WorksheetTest::printGoesThroughThePrintDialog()
     // cannot close it, and without a printer (Wine has none) it does not open at all.
     if (QSysInfo::productType() == QLatin1String("windows"))
         QSKIP("Windows' print dialog is the system's own, which a test cannot close");
+    if (QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("no printer is set up here: printing offers the PDF instead, tested on its own");
     WorksheetDialog dialog(page1Sheet());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -445,6 +451,70 @@ WorksheetDialog *openDialog(TForm1 &form)
     auto *dialog = form.findChild<WorksheetDialog *>();
     return dialog && dialog->isVisible() ? dialog : nullptr;
 }
+
+} // namespace
+
+// Without a printer (Wine has none, nor has a Linux machine without CUPS printers) "Drucken …"
+// says so and offers the PDF: cancelled, the dialog stays as it was; taken, the file dialog
+// proposes the PDF's name, and the version chosen is saved.
+void WorksheetTest::withoutAPrinterPrintingOffersThePdfInstead()
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        QSKIP("a printer is set up here: printing goes through the print dialog");
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    type(form, "Edit1", "300");
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
+    QTRY_VERIFY(openDialog(form));
+    const QPointer<WorksheetDialog> dialog = openDialog(form);
+    QTRY_VERIFY(QApplication::activeWindow() == dialog); // its keys, not the window's
+    QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
+    QTRY_COMPARE(dialog->output(), WorksheetDialog::Output::print);
+    QTest::keyClick(dialog, Qt::Key_K, Qt::AltModifier); // the class version
+    QTRY_COMPARE(dialog->options().version, WorksheetVersion::classroom);
+    QPushButton *print = dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    QCOMPARE(print->text(), QString::fromUtf8("Drucken …"));
+
+    const auto cancelled = formtesting::closeNextMessageBox(QMessageBox::Cancel);
+    print->click();
+    QVERIFY(cancelled->seen);
+    QCOMPARE(cancelled->title, QStringLiteral("Arbeitsblatt drucken"));
+    QCOMPARE(cancelled->icon, QMessageBox::Information);
+    QCOMPARE(cancelled->textPixels, form.font().pixelSize());
+    QCOMPARE(cancelled->text,
+             QString::fromUtf8("Auf diesem Rechner ist kein Drucker eingerichtet."));
+    QVERIFY2(cancelled->informativeText.contains(QStringLiteral("als PDF-Datei speichern")),
+             qPrintable(cancelled->informativeText));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->output(), WorksheetDialog::Output::print);
+
+    QTemporaryDir folder;
+    QString offered;
+    whenModal<QFileDialog>([&offered, &folder](QFileDialog *files) {
+        offered = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        files->setDirectory(folder.path());
+        files->selectFile(offered);
+        static_cast<QDialog *>(files)->accept();
+    });
+    const auto taken = formtesting::closeNextMessageBox(QMessageBox::Save);
+    print->click();
+    QVERIFY(taken->seen);
+    QCOMPARE(offered, QStringLiteral("Tavelin2-Seite1-A300-B300.pdf"));
+    const QByteArray pdf = contents(folder.filePath(offered));
+    QVERIFY(pdf.startsWith("%PDF"));
+    QTRY_VERIFY(!dialog || !dialog->isVisible()); // saved: the dialog has done its work
+    if (!pdfTextReadable())
+        return;
+    const QStringList pages = pdfPages(pdf, false);
+    QVERIFY(pages.first().contains(QStringLiteral("Name:")));    // the class version, then
+    QVERIFY(pages.last().contains(QString::fromUtf8("Lösung"))); // its solution
+}
+
+namespace
+{
 
 QStringList lines(QWidget &form, const char *box)
 {

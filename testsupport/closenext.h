@@ -38,24 +38,30 @@ void closeNext(Close close, std::chrono::milliseconds deadline = std::chrono::se
     timer->start(10);
 }
 
-// What the error box showed, read as it was closed.
+// What a message box showed, read as it was closed.
 struct SeenMessageBox {
     bool seen = false;
-    QString title, text;
+    QString title, text, informativeText;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QFont font;
     int textPixels = 0; // the message's font as shown, in pixels
 };
 
-// Closes the next message box with OK.
-inline std::shared_ptr<const SeenMessageBox> closeNextMessageBox()
+// Closes the next message box with `button`, OK unless told otherwise.
+inline std::shared_ptr<const SeenMessageBox>
+closeNextMessageBox(QMessageBox::StandardButton button = QMessageBox::Ok)
 {
     auto seen = std::make_shared<SeenMessageBox>();
-    closeNext<QMessageBox>([seen](QMessageBox *box) {
+    closeNext<QMessageBox>([seen, button](QMessageBox *box) {
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        *seen = {true,        box->windowTitle(), box->text(),
-                 box->icon(), box->font(),        label ? label->font().pixelSize() : 0};
-        box->button(QMessageBox::Ok)->click();
+        *seen = {true,
+                 box->windowTitle(),
+                 box->text(),
+                 box->informativeText(),
+                 box->icon(),
+                 box->font(),
+                 label ? label->font().pixelSize() : 0};
+        box->button(button)->click();
     });
     return seen;
 }

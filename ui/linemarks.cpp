@@ -9,11 +9,29 @@
 namespace
 {
 
+// How far the caret's band stands apart, as a contrast ratio, from the box's background and from
+// a differing line's tint.
+constexpr double bandApart = 1.1;
+
 // Faint: a grey between the box's text and background, unlike the marks' tint of the selection
-// colour; the text on it stays as readable as on the box.
+// colour; the text on it stays as readable as on the box. The grey lies 12 % of the way to the
+// text; where the tint of a bright selection colour is about as light as that, the nearest share
+// that stands apart from both is taken, a fainter one first.
 QColor caretBand(const QPalette &palette)
 {
-    return colours::mixed(palette.color(QPalette::Base), palette.color(QPalette::Text), 0.12);
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const QColor tint = LineMarks::differenceTint(palette);
+    const auto grey = [&](int percent) { return colours::mixed(base, text, percent / 100.0); };
+    for (int away = 0; away <= 8; ++away) {
+        for (const int percent : {12 - away, 12 + away}) {
+            const QColor band = grey(percent);
+            if (colours::contrast(band, base) >= bandApart &&
+                colours::contrast(band, tint) >= bandApart)
+                return band;
+        }
+    }
+    return grey(12);
 }
 
 } // namespace
@@ -50,6 +68,12 @@ QTextEdit::ExtraSelection LineMarks::wholeLine(const QTextCursor &at, const QCol
         line.format.setForeground(text);
     line.format.setProperty(QTextFormat::FullWidthSelection, true);
     return line;
+}
+
+QColor LineMarks::differenceTint(const QPalette &palette)
+{
+    return colours::mixed(palette.color(QPalette::Base), palette.color(QPalette::Highlight),
+                          1.0 / 3);
 }
 
 bool LineMarks::eventFilter(QObject *watched, QEvent *event)

@@ -36,6 +36,10 @@ class LineMarks : public QObject
     static QTextEdit::ExtraSelection wholeLine(const QTextCursor &at, const QColor &background,
                                                const QColor &text = QColor());
 
+    // The background of a line that differs: a tint of the selection colour over the box's,
+    // visible in light and dark palettes, and never the only sign, as the text is bold too.
+    static QColor differenceTint(const QPalette &palette);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

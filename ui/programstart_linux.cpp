@@ -1,4 +1,5 @@
-// Start-up on Linux: the session is X11 or Wayland, Qt's translations are the system's.
+// Start-up on Linux: the session is X11 or Wayland, the style the desktop's (Fusion, unless the
+// desktop or QT_STYLE_OVERRIDE names another), Qt's translations are the system's.
 #include "programstart.h"
 
 #include <QLibraryInfo>
@@ -16,6 +17,8 @@ bool graphicalSessionGiven(int argc, const char *const *argv)
     }
     return false;
 }
+
+void chooseWidgetStyle() {}
 
 QString qtTranslationsFolder()
 {

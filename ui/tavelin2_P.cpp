@@ -30,6 +30,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(noGraphicalSessionMessage()));
         return 1;
     }
+    chooseWidgetStyle();
     QApplication application(argc, argv);
     loadGermanQtTexts(application);
     application.setWindowIcon(windowIcon());

@@ -9,7 +9,6 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-#include "colours.h"
 #include "keymap.h"
 #include "linemarks.h"
 #include "widgetfields.h"
@@ -18,14 +17,6 @@ namespace teaching = demos::teaching;
 
 namespace
 {
-
-// A tint of the selection colour over the box's background: visible in light and dark palettes,
-// and never the only sign, as the marked text is bold too.
-QColor markTint(const QPalette &palette)
-{
-    return colours::mixed(palette.color(QPalette::Base), palette.color(QPalette::Highlight),
-                          1.0 / 3);
-}
 
 // Bold is part of the text's format, not a selection's: a selection can only colour.
 void setLineWeight(QTextCursor line, QFont::Weight weight)
@@ -213,7 +204,7 @@ void TeachingLayer::markDifferences(const PageWidgets &page, const demos::ClickR
         if (!difference.marked)
             continue; // a note on a line that agrees by coincidence: explained, not marked
         setLineWeight(line, QFont::Bold);
-        tints[box] << LineMarks::wholeLine(line, markTint(box->palette()));
+        tints[box] << LineMarks::wholeLine(line, LineMarks::differenceTint(box->palette()));
     }
     for (auto box = tints.cbegin(); box != tints.cend(); ++box)
         LineMarks::of(box.key()).set(LineMarks::Layer::difference, box.value());

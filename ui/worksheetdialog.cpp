@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -197,6 +198,10 @@ void WorksheetDialog::accept()
 
 void WorksheetDialog::print()
 {
+    if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+        offerPdfInstead();
+        return;
+    }
     QPrinter printer(QPrinter::HighResolution);
     setWorksheetPageLayout(printer);
     printer.setDocName(qtext(texts::documentTitle).arg(qs(sheet_.title)));
@@ -206,6 +211,23 @@ void WorksheetDialog::print()
         return;
     paintWorksheet(sheet(), options(), printer);
     QDialog::accept();
+}
+
+// Without a printer Windows' print dialog does not open at all, and Qt's own offers no more than
+// a file: the user is told why nothing prints, and can save the PDF from here at once.
+void WorksheetDialog::offerPdfInstead()
+{
+    QMessageBox box(QMessageBox::Information, qtext(texts::printTitle), qtext(texts::noPrinter),
+                    QMessageBox::Save | QMessageBox::Cancel, this);
+    box.setInformativeText(qtext(texts::noPrinterHelp));
+    box.button(QMessageBox::Save)->setText(qtext(texts::pdfInsteadButton));
+    box.button(QMessageBox::Cancel)->setText(qtext(texts::cancelButton));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setFont(font()); // the window's, at its zoom, as this dialog has it
+    if (box.exec() != QMessageBox::Save)
+        return;
+    pdf_->setChecked(true);
+    save();
 }
 
 void WorksheetDialog::save()

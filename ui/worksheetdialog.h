@@ -36,7 +36,7 @@ public:
     QString saveTo(const QString &path) const;
 
     // Opens the print dialog or the file dialog, and prints or saves; stays open when saving
-    // failed, after saying why.
+    // failed, after saying why. Without a printer it says so and offers the PDF instead.
     void accept() override;
 
 private:
@@ -47,6 +47,7 @@ private:
     QRadioButton *addChoice(QGroupBox *group, const QString &name, const QString &text);
     void updateChoices();
     void print();
+    void offerPdfInstead();
     void save();
 
     demos::worksheet::Sheet sheet_;
