@@ -116,11 +116,11 @@ inline constexpr Text csvFilter{"Arbeitsblatt-Dialog", "CSV-Tabellen (*.csv)"};
 
 // --- Printing on a computer without a printer: what to do instead ---
 inline constexpr Text printTitle{"Drucken", "Arbeitsblatt drucken"};
-inline constexpr Text noPrinter{"Drucken", "Auf diesem Rechner ist kein Drucker eingerichtet."};
+inline constexpr Text noPrinter{"Drucken", "Dieses Programm findet keinen Drucker."};
 inline constexpr Text noPrinterHelp{
     "Drucken", "Das Arbeitsblatt lässt sich stattdessen als PDF-Datei speichern und an einem "
                "Rechner mit Drucker ausdrucken. Sobald in den Einstellungen des Systems ein "
-               "Drucker eingerichtet ist, druckt „Drucken …“ hier direkt."};
+               "Drucker eingerichtet ist, öffnet „Drucken …“ hier das Fenster zum Drucken."};
 inline constexpr Text pdfInsteadButton{"Drucken", "Als PDF-Datei speichern …"};
 
 // --- Saving: why a file could not be written; each message ends with nothingSaved ---
