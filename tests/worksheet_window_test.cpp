@@ -484,8 +484,7 @@ void WorksheetTest::withoutAPrinterPrintingOffersThePdfInstead()
     QCOMPARE(cancelled->title, QStringLiteral("Arbeitsblatt drucken"));
     QCOMPARE(cancelled->icon, QMessageBox::Information);
     QCOMPARE(cancelled->textPixels, form.font().pixelSize());
-    QCOMPARE(cancelled->text,
-             QString::fromUtf8("Dieses Programm findet keinen Drucker."));
+    QCOMPARE(cancelled->text, QString::fromUtf8("Dieses Programm findet keinen Drucker."));
     QVERIFY2(cancelled->informativeText.contains(QStringLiteral("als PDF-Datei speichern")),
              qPrintable(cancelled->informativeText));
     QVERIFY(dialog->isVisible());
