@@ -79,14 +79,18 @@ window_result="windows-window: $passed passed, $failed failed"
 
 # 3. The installer in a fresh prefix, for the current user and for all users, and what the
 # uninstaller leaves: every file outside Windows' own folders and %TEMP%, every registry value
-# outside Wine's own settings, and the machine's list of installed programs.
+# outside Wine's own settings and the theme manager's state, and the machine's list of installed
+# programs. The theme manager keeps the user's display settings there the first time a theme is
+# loaded, which a fresh prefix does now and then only after the first snapshot.
 export WINEPREFIX=$out/wineprefix
 "$wine" wineboot --init >>"$out/wineboot.log" 2>&1
 /usr/lib/wine/wineserver -w
 snapshot() {
     (cd "$WINEPREFIX/drive_c" && find . ! -path './windows/*' ! -path './users/*/Temp/*' | sort)
     "$wine" reg query 'HKCU\Software' /s | tr -d '\r' |
-        awk '/^HKEY/ { wine = index($0, "HKEY_CURRENT_USER\\Software\\Wine") == 1 } !wine'
+        awk '/^HKEY/ { own = index($0, "HKEY_CURRENT_USER\\Software\\Wine") == 1 ||
+                            index($0, "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\" \
+                                      "CurrentVersion\\ThemeManager") == 1 } !own'
     "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s | tr -d '\r'
 }
 windows_folder() {
