@@ -15,9 +15,15 @@ dir=$source_dir/build-platforms/$target
 # The tests that run the native instructions against the model, side by side.
 crosscheck_suite=NativeAgainstModel
 
+# Tests left out on a target, as a GoogleTest filter; none unless the target says.
+left_out=
 case $target in
 i686-linux)
-    run=(qemu-i386 -L /usr/i686-linux-gnu) registers=native ;;
+    run=(qemu-i386 -L /usr/i686-linux-gnu) registers=native
+    # qemu-i386 (7.2) never returns from starting a second thread: a program that only starts
+    # and joins one spins for ever. The tests that run on threads of their own stay out here;
+    # the other targets run them.
+    left_out='*OnThreads*' ;;
 x86_64-linux-model)
     run=() registers=model ;;
 aarch64-linux)
@@ -67,7 +73,12 @@ fi
 binary=$dir/tests/demos_tests
 log=$dir/demos_tests.log
 [ -f "$binary.exe" ] && binary=$binary.exe
-"${run[@]}" "$binary" --gtest_color=no 2>&1 | tr -d '\r' >"$log"
+# A suite that hangs ends after 20 minutes (the whole suite takes about 2 under QEMU) and is
+# reported as not finished.
+filter=()
+[ -n "$left_out" ] && filter=(--gtest_filter="-$left_out")
+timeout --kill-after=10 1200 "${run[@]}" "$binary" --gtest_color=no "${filter[@]}" 2>&1 |
+    tr -d '\r' >"$log"
 status=${PIPESTATUS[0]}
 if [ -n "${WINEPREFIX-}" ]; then
     /usr/lib/wine/wineserver -w # leaves no Wine process behind
@@ -89,4 +100,5 @@ elif [ "$crosschecks" -ne 0 ]; then
     echo "$target: $crosschecks $crosscheck_suite tests among them"
 fi
 [ "$status" -eq 0 ] && [ "$failed" -eq 0 ] && [ $((passed + failed)) -eq "$total" ]
-finish "$target: $passed passed, $failed failed" $?
+outcome=$?
+finish "$target: $passed passed, $failed failed${left_out:+ (left out: $left_out)}" $outcome
