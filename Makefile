@@ -25,7 +25,7 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
                     qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick xdotool
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
-        exhaustive texts windows package-windows test-windows clean
+        exhaustive texts windows-deps windows-qt windows package-windows test-windows clean
 
 all: build
 
@@ -72,11 +72,17 @@ test-platforms:
 	echo; for t in $(PLATFORMS); do cat build-platforms/$$t/result; done; \
 	exit $$status
 
+# The static Qt for Windows alone, into the cache (make windows builds it first when it is missing).
+windows-qt: windows-deps
+	cmake/qt-windows.sh >/dev/null
+
+windows-deps:
+	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
+
 # The program for 64-bit Windows, linked statically: build-windows/tavelin2_P.exe. The
 # static Qt is built once (about half an hour) into ~/.cache/tavelin2 (XDG_CACHE_HOME) and
 # reused; a new build folder is made whenever the Qt in use changes.
-windows:
-	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
+windows: windows-deps
 	qt=$$(cmake/qt-windows.sh) && \
 	{ grep -qsF "$$qt/" build-windows/CMakeCache.txt || rm -rf build-windows; } && \
 	TAVELIN_QT_WINDOWS=$$qt cmake --preset windows

@@ -58,7 +58,8 @@ export WINEPREFIX=$build/wineprefix
 passed=0 failed=0
 for test in $(ctest --test-dir "$build" -N | sed -n 's/^ *Test *#[0-9]*: //p'); do
     log=$out/$test.log
-    ctest --test-dir "$build" -R "^$test\$" --output-on-failure -V >"$log" 2>&1
+    # A test that hangs fails after ten minutes (the slowest takes about 30 s here).
+    ctest --test-dir "$build" -R "^$test\$" --timeout 600 --output-on-failure -V >"$log" 2>&1
     result=$?
     # QtTest: "Totals: 7 passed, 0 failed, ..."; GoogleTest: "[  PASSED  ] 7 tests."
     # (CTest repeats a failed test's output: the first totals count.)
@@ -123,7 +124,7 @@ check_install() {
     local mode=$1 folder=$2 start_menu=$3 key=$4 start=$5
     shift 5
     snapshot >"$out/before-$mode.txt"
-    if ! "$wine" "$installer" /S "$@" || ! /usr/lib/wine/wineserver -w; then
+    if ! timeout 300 "$wine" "$installer" /S "$@" || ! timeout 300 /usr/lib/wine/wineserver -w; then
         failed_install "the installer failed ($mode)"
         return
     fi
@@ -146,17 +147,29 @@ check_install() {
         import -window root "$out/installed-program.png"
         photograph_page1
         "$wine" "$build/find_window.exe" "$title" 5 close >/dev/null
-        wait "$program"
-        local exit_status=$?
+        # Closed, the program ends at once; one that does not is ended and counted as failed.
+        for _ in $(seq 300); do
+            kill -0 "$program" 2>/dev/null || break
+            sleep 0.1
+        done
+        local ended
+        if kill -0 "$program" 2>/dev/null; then
+            /usr/lib/wine/wineserver -k
+            wait "$program"
+            ended="still running 30 s after it was closed"
+        else
+            wait "$program"
+            ended="ended with status $?"
+        fi
         if [ "$size" != "$client_size" ]; then
             failed_install "the window's client area is '$size', not $client_size"
-        elif [ "$exit_status" -ne 0 ]; then
-            failed_install "the program ended with status $exit_status"
+        elif [ "$ended" != "ended with status 0" ]; then
+            failed_install "the program $ended"
         fi
     fi
     # As the list of installed programs runs it, silently.
-    "$wine" "$folder/Deinstallieren.exe" /S
-    /usr/lib/wine/wineserver -w
+    timeout 300 "$wine" "$folder/Deinstallieren.exe" /S
+    timeout 300 /usr/lib/wine/wineserver -w
     snapshot >"$out/after-$mode.txt"
     if ! diff "$out/before-$mode.txt" "$out/after-$mode.txt" >"$out/left-behind-$mode.txt"; then
         failed_install "the uninstaller left things behind ($mode)"
