@@ -79,9 +79,9 @@ windows-qt: windows-deps
 windows-deps:
 	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
 
-# The program for 64-bit Windows, linked statically: build-windows/tavelin2_P.exe. The
-# static Qt is built once (about half an hour) into ~/.cache/tavelin2 (XDG_CACHE_HOME) and
-# reused; a new build folder is made whenever the Qt in use changes.
+# The program for 64-bit Windows, linked statically: build-windows/tavelin2_P.exe. The static
+# Qt is built once (45 minutes or more on two cores) into ~/.cache/tavelin2 (XDG_CACHE_HOME)
+# and reused; a new build folder is made whenever the Qt in use changes.
 windows: windows-deps
 	qt=$$(cmake/qt-windows.sh) && \
 	{ grep -qsF "$$qt/" build-windows/CMakeCache.txt || rm -rf build-windows; } && \
