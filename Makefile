@@ -25,7 +25,8 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
                     qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick xdotool
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
-        exhaustive texts windows-deps windows-qt windows package-windows test-windows clean
+        exhaustive texts windows-deps windows-qt windows-qt-archive windows package-windows \
+        test-windows clean
 
 all: build
 
@@ -73,8 +74,17 @@ test-platforms:
 	exit $$status
 
 # The static Qt for Windows alone, into the cache (make windows builds it first when it is missing).
+# With QT_WINDOWS_ARCHIVE=FILE a missing Qt is taken from that prepared archive instead of being
+# built: its name must carry the current key, and the SHA256SUMS beside it its checksum.
+QT_WINDOWS_FROM = $(if $(QT_WINDOWS_ARCHIVE),--from "$(QT_WINDOWS_ARCHIVE)")
 windows-qt: windows-deps
-	cmake/qt-windows.sh >/dev/null
+	cmake/qt-windows.sh $(QT_WINDOWS_FROM) >/dev/null
+
+# Packs the cached Qt into OUT (named after its key) and writes its checksum into the
+# SHA256SUMS beside it: the archive make windows-qt QT_WINDOWS_ARCHIVE=... and CI take.
+windows-qt-archive: windows-deps
+	@[ -n "$(OUT)" ] || { echo "usage: make windows-qt-archive OUT=FILE.tar.xz" >&2; exit 2; }
+	cmake/qt-windows.sh --archive "$(OUT)"
 
 windows-deps:
 	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
@@ -83,7 +93,7 @@ windows-deps:
 # Qt is built once (45 minutes or more on two cores) into ~/.cache/tavelin2 (XDG_CACHE_HOME)
 # and reused; a new build folder is made whenever the Qt in use changes.
 windows: windows-deps
-	qt=$$(cmake/qt-windows.sh) && \
+	qt=$$(cmake/qt-windows.sh $(QT_WINDOWS_FROM)) && \
 	{ grep -qsF "$$qt/" build-windows/CMakeCache.txt || rm -rf build-windows; } && \
 	TAVELIN_QT_WINDOWS=$$qt cmake --preset windows
 	cmake --build --preset windows

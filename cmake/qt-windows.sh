@@ -4,10 +4,31 @@
 # result is kept in a cache outside the source tree and built again only when its key changes:
 # the Qt version, the configure options, the toolchain file and the compiler's version.
 #
-# Usage: cmake/qt-windows.sh
-# Prints the Qt prefix as the last line of its output (all else goes to stderr). The cache root
-# is ${XDG_CACHE_HOME:-~/.cache}/tavelin2; the build's full log is left beside the prefix.
+# Usage: cmake/qt-windows.sh                   the Qt in the cache, built first when missing
+#        cmake/qt-windows.sh --from FILE       the same, taken from a prepared archive when missing
+#        cmake/qt-windows.sh --archive FILE    packs the cached Qt into FILE, its checksum beside it
+#        cmake/qt-windows.sh --archive-name    the name an archive of the current key has
+# Prints the Qt prefix (or the name asked for) as the last line of its output (all else goes to
+# stderr). The cache root is ${XDG_CACHE_HOME:-~/.cache}/tavelin2; the build's full log is left
+# beside the prefix.
+#
+# An archive is the prefix folder packed from inside the cache root, named after it
+# (qt-<version>-mingw64-<key>.tar.xz), with a SHA256SUMS file beside it that holds its checksum.
+# Its key must be the current one: Qt's build cannot be checked in any other way.
 set -euo pipefail
+
+mode=build
+archive=
+case "${1:-}" in
+    "") ;;
+    --from | --archive)
+        [ $# -eq 2 ] && [ -n "$2" ] || { echo "usage: $0 $1 FILE" >&2; exit 2; }
+        mode=${1#--}
+        archive=$2
+        ;;
+    --archive-name) mode=name ;;
+    *) echo "usage: $0 [--from FILE | --archive FILE | --archive-name]" >&2; exit 2 ;;
+esac
 
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 toolchain=$source_dir/cmake/toolchains/x86_64-windows.cmake
@@ -24,19 +45,83 @@ options=(-static -release -xplatform win32-g++ -qt-host-path /usr
 
 debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 qt_version=${debian_version%%+*}
-# The compiler's own --version says only "12-posix"; its packages say which build it is.
+# The compiler's own --version says only "12-posix"; its packages say which build it is. Without
+# them the key is still computed, but fits no Qt that could be used.
 key=$( { echo "$debian_version"; printf '%s\n' "${options[@]}"; cat "$toolchain"
-         dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev; } |
+         dpkg-query -W g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev 2>/dev/null || true; } |
        sha256sum | cut -c1-12)
+name=qt-$qt_version-mingw64-$key
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/tavelin2
-prefix=$cache_root/qt-$qt_version-mingw64-$key
+prefix=$cache_root/$name
 log=$prefix.log
 
+if [ "$mode" = name ]; then
+    echo "$name.tar.xz"
+    exit 0
+fi
+
 mkdir -p "$cache_root"
-# One build at a time; a second caller waits and then finds the prefix in place.
+# One build or unpacking at a time; a second caller waits and then finds the prefix in place.
 exec 9>"$cache_root/.lock"
 flock 9
-if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+complete() { [ -f "$1/lib/cmake/Qt6/qt.toolchain.cmake" ]; }
+
+if [ "$mode" = archive ]; then
+    if ! complete "$prefix"; then
+        echo "no Qt for key $key in $cache_root to pack: make windows-qt first" >&2
+        exit 1
+    fi
+    out_dir=$(cd "$(dirname "$archive")" && pwd)
+    out=$out_dir/$name.tar.xz
+    [ "$(basename "$archive")" = "$name.tar.xz" ] ||
+        echo "the archive is named after its key: $out" >&2
+    tmp=$(mktemp "$out.XXXXXX")
+    trap 'rm -f "$tmp"' EXIT
+    tar -C "$cache_root" -cJf "$tmp" "$name"
+    mv "$tmp" "$out"
+    sums=$out_dir/SHA256SUMS
+    { [ -f "$sums" ] && grep -v "  $name.tar.xz\$" "$sums" || true
+      (cd "$out_dir" && sha256sum "$name.tar.xz"); } >"$sums.new"
+    mv "$sums.new" "$sums"
+    echo "$out"
+    exit 0
+fi
+
+if complete "$prefix"; then
+    echo "$prefix"
+    exit 0
+fi
+
+if [ "$mode" = from ]; then
+    given=$(basename "$archive")
+    if [ "$given" != "$name.tar.xz" ]; then
+        given_key=${given%.tar.xz}
+        given_key=${given_key##*-}
+        echo "$given is the Qt for key $given_key, but this machine's key is $key" \
+             "(make windows-qt-archive OUT=$name.tar.xz on a machine with that Qt)" >&2
+        exit 1
+    fi
+    sums=$(dirname "$archive")/SHA256SUMS
+    expected=$(awk -v n="$given" '$2 == n || $2 == "*" n { print $1; exit }' "$sums" 2>/dev/null || true)
+    if [ -z "$expected" ]; then
+        echo "$sums has no checksum for $given" >&2
+        exit 1
+    fi
+    actual=$(sha256sum <"$archive" | cut -d' ' -f1)
+    if [ "$actual" != "$expected" ]; then
+        echo "$given does not match its checksum in $sums: refused" >&2
+        exit 1
+    fi
+    # Unpacked beside the cache and renamed into place: never a half-written prefix.
+    scratch=$(mktemp -d "$cache_root/.unpack-XXXXXX")
+    trap 'rm -rf "$scratch"' EXIT
+    tar -C "$scratch" -xJf "$archive"
+    if ! complete "$scratch/$name"; then
+        echo "$given holds no Qt folder $name" >&2
+        exit 1
+    fi
+    mv "$scratch/$name" "$prefix"
+    echo "Static Qt for key $key taken from $archive" >&2
     echo "$prefix"
     exit 0
 fi

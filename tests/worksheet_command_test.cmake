@@ -117,16 +117,30 @@ expect_refused(FALSE "${WORK}"
 expect_refused(FALSE "${WORK}"
     "Die Datei „/proc/blatt.csv“ lässt sich nicht anlegen: In diesen Ordner kann nicht geschrieben werden, oder der Name ist dort nicht erlaubt. Es wurde nichts gespeichert."
     --worksheet 2 --numbers 1,2 --out /proc/blatt.csv)
-# A folder that no one but root may write into.
-set(readonly "${WORK}/nur-lesen")
+# A folder that no one but root may write into. User nobody must be able to reach the program
+# and the folder, wherever the clone lies (a home folder only root may enter, say): both go into
+# a fresh folder that everyone may enter, with the program copied there.
+if(uid EQUAL 0)
+    execute_process(COMMAND mktemp -d /tmp/tavelin2-worksheet-XXXXXX
+                    OUTPUT_VARIABLE reachable OUTPUT_STRIP_TRAILING_WHITESPACE)
+    file(CHMOD "${reachable}" DIRECTORY_PERMISSIONS
+         OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    file(COPY "${PROGRAM}" DESTINATION "${reachable}")
+    get_filename_component(name "${PROGRAM}" NAME)
+    set(PROGRAM "${reachable}/${name}")
+else()
+    set(reachable "${WORK}")
+endif()
+set(readonly "${reachable}/nur-lesen")
 file(MAKE_DIRECTORY "${readonly}")
-file(CHMOD "${WORK}" DIRECTORY_PERMISSIONS
-     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${readonly}" DIRECTORY_PERMISSIONS
      OWNER_READ OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 expect_refused(TRUE "${readonly}"
     "In den Ordner „${readonly}“ darf dieses Programm nicht schreiben (keine Schreibberechtigung). Es wurde nichts gespeichert."
     --worksheet 1 --numbers 300,300 --out "${readonly}/blatt.pdf")
+if(uid EQUAL 0)
+    file(REMOVE_RECURSE "${reachable}")
+endif()
 
 if(failures)
     message(FATAL_ERROR "${failures}")
