@@ -71,10 +71,16 @@ if [ "$mode" = archive ]; then
         echo "no Qt for key $key in $cache_root to pack: make windows-qt first" >&2
         exit 1
     fi
-    out_dir=$(cd "$(dirname "$archive")" && pwd)
+    # FILE may be a folder; a file of another name becomes the name the key asks for.
+    if [ -d "$archive" ] || [ "${archive%/}" != "$archive" ]; then
+        mkdir -p "$archive"
+        out_dir=$(cd "$archive" && pwd)
+    else
+        out_dir=$(cd "$(dirname "$archive")" && pwd)
+        [ "$(basename "$archive")" = "$name.tar.xz" ] ||
+            echo "the archive is named after its key: $out_dir/$name.tar.xz" >&2
+    fi
     out=$out_dir/$name.tar.xz
-    [ "$(basename "$archive")" = "$name.tar.xz" ] ||
-        echo "the archive is named after its key: $out" >&2
     tmp=$(mktemp "$out.XXXXXX")
     trap 'rm -f "$tmp"' EXIT
     tar -C "$cache_root" -cJf "$tmp" "$name"

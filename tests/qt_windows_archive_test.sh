@@ -77,7 +77,7 @@ rm "$work/given/$name"
 # Packed again: the archive and a checksum that sha256sum -c accepts.
 mkdir -p "$work/out"
 echo "deadbeef  other.tar.xz" >"$work/out/SHA256SUMS"
-"$script" --archive "$work/out/$name" >/dev/null 2>&1 || fail "--archive failed"
+"$script" --archive "$work/out/" >/dev/null 2>&1 || fail "--archive failed"
 (cd "$work/out" && grep -q "  other.tar.xz\$" SHA256SUMS && grep "  $name\$" SHA256SUMS | sha256sum -c --quiet) ||
     fail "--archive: checksum missing or wrong, or the other line lost"
 tar -tJf "$work/out/$name" | grep -qx "$folder/lib/cmake/Qt6/qt.toolchain.cmake" ||
