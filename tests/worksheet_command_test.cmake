@@ -128,6 +128,49 @@ expect_refused(TRUE "${readonly}"
     "In den Ordner „${readonly}“ darf dieses Programm nicht schreiben (keine Schreibberechtigung). Es wurde nichts gespeichert."
     --worksheet 1 --numbers 300,300 --out "${readonly}/blatt.pdf")
 
+# --- The same command line's other tasks: help and the check of handed-in files ---
+# Runs the program and expects `expected` as its status and each regular expression in
+# `out_pattern` and `err_pattern` to match standard output and standard error ("^$": nothing).
+function(expect_status expected out_pattern err_pattern)
+    run(FALSE ${ARGN})
+    if(NOT status STREQUAL "${expected}" OR NOT out MATCHES "${out_pattern}"
+       OR NOT err MATCHES "${err_pattern}")
+        fail("${ARGN}:\n  status ${status}, expected ${expected}\n  said '${out}' '${err}'")
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+expect_status(0 "Exit-Status:\n  0  alle Ergebnisse gleich" "^$" --help)
+expect_status(0 "^Tavelin 2: Assemblerbefehle [0-9.]+\n$" "^$" --version)
+set(check "${WORK}/abgaben")
+file(MAKE_DIRECTORY "${check}")
+file(WRITE "${check}/potenz.asm" "asm\n   mov eax, 1\n   mov ecx, expon\n   cmp ecx, 0\n   jle @a2\n   @a1:\n   mul basis\n   loop @a1\n   @a2:\n   mov erg, eax\nend\n")
+file(WRITE "${check}/ohne-abfrage.asm" "asm\r\n   mov eax, 1\r\n   mov ecx, expon\r\n   @a1:\r\n   mul basis\r\n   loop @a1\r\n   mov erg, eax\r\nend\r\n")
+file(WRITE "${check}/tippfehler.asm" "asm\n   mov eax, 1\n   mov erg, ebx\n   mv eax, 2\nend\n")
+# Both spellings of every option.
+expect_status(0 "erg = 81, Pascal: 81, gleich" "^$"
+    --check=${check}/potenz.asm --page=4 --numbers 3,4 --numbers=3,0)
+expect_status(1 "^basis = 3, expon = 0\n  erg = [0-9]+, Pascal: 1, anders\n$" "^$"
+    --check ${check}/ohne-abfrage.asm --page 4 --numbers 3,0)
+# A class at once: a line per file in their order, the count; the message as compilers write it.
+expect_status(3
+    "potenz.asm: gleich\n.*ohne-abfrage.asm: anders: erg bei basis = 3, expon = 0\n.*tippfehler.asm: nicht prüfbar: Zeile 4, Spalte 4: .*\n3 Dateien: 1 gleich, 1 anders, 1 nicht prüfbar\n$"
+    "^${check}/tippfehler.asm:4:4: [^\n]+\n$"
+    --check ${check}/potenz.asm ${check}/ohne-abfrage.asm ${check}/tippfehler.asm
+    --page 4 --numbers 3,4 --numbers 3,0 --csv ${check}/noten.csv)
+file(STRINGS "${check}/noten.csv" records ENCODING UTF-8)
+list(LENGTH records count)
+if(NOT count EQUAL 7 OR NOT records MATCHES "tippfehler.asm;nicht prüfbar;3;4;;;;")
+    fail("noten.csv is not a header and two records for each of three files:\n${records}")
+endif()
+# The check's mistakes in the command line: status 2, one line, the check's own options.
+expect_status(2 "^$"
+    "^Unbekannte Angabe „--class“. Möglich sind bei --check: [^\n]+\n$"
+    --check ${check}/potenz.asm --page 4 --numbers 3,4 --class)
+expect_status(2 "^$"
+    "^„4294967296“ für expon ist keine Zahl, die ein Integer fasst: Erlaubt sind −2147483648 bis 2147483647, hexadezimal bis „\\$FFFFFFFF“.\n$"
+    --check ${check}/potenz.asm --page 4 --numbers 3,4294967296)
+
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()
