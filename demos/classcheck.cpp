@@ -33,13 +33,14 @@ FileOutcome checkOne(const pages::Page &page, const HandIn &handIn,
             file.verdict = Verdict::notCheckable;
             return file;
         }
+        const ownVersion::Status status = run.status();
         SetOutcome set{numbers, std::move(run.results), std::nullopt, Verdict::agree};
-        if (!run.errors.empty() || run.cancelled) {
+        if (status == ownVersion::Status::Differ) {
+            set.verdict = Verdict::differ;
+        } else if (status != ownVersion::Status::Agree) {
             if (!run.errors.empty())
                 set.stopped = run.errors.front();
             set.verdict = Verdict::notCheckable;
-        } else if (run.status() == ownVersion::Status::Differ) {
-            set.verdict = Verdict::differ;
         }
         file.verdict = std::max(file.verdict, set.verdict);
         file.sets.push_back(std::move(set));

@@ -150,18 +150,24 @@ file(WRITE "${check}/tippfehler.asm" "asm\n   mov eax, 1\n   mov erg, ebx\n   mv
 # Both spellings of every option.
 expect_status(0 "erg = 81, Pascal: 81, gleich" "^$"
     --check=${check}/potenz.asm --page=4 --numbers 3,4 --numbers=3,0)
-expect_status(1 "^basis = 3, expon = 0\n  erg = [0-9]+, Pascal: 1, anders\n$" "^$"
-    --check ${check}/ohne-abfrage.asm --page 4 --numbers 3,0)
+# Without the guard, 2^32 passes of mul basis: 2 to the power 2^32 leaves 0 in 32 bits.
+expect_status(1 "^basis = 2, expon = 0\n  erg = 0, Pascal: 1, anders\n$" "^$"
+    --check ${check}/ohne-abfrage.asm --page 4 --numbers 2,0)
 # A class at once: a line per file in their order, the count; the message as compilers write it.
 expect_status(3
-    "potenz.asm: gleich\n.*ohne-abfrage.asm: anders: erg bei basis = 3, expon = 0\n.*tippfehler.asm: nicht prüfbar: Zeile 4, Spalte 4: .*\n3 Dateien: 1 gleich, 1 anders, 1 nicht prüfbar\n$"
+    "potenz.asm: gleich\n.*ohne-abfrage.asm: anders: erg bei basis = 2, expon = 0\n.*tippfehler.asm: nicht prüfbar: Zeile 4, Spalte 4: .*\n3 Dateien: 1 gleich, 1 anders, 1 nicht prüfbar\n$"
     "^${check}/tippfehler.asm:4:4: [^\n]+\n$"
     --check ${check}/potenz.asm ${check}/ohne-abfrage.asm ${check}/tippfehler.asm
-    --page 4 --numbers 3,4 --numbers 3,0 --csv ${check}/noten.csv)
-file(STRINGS "${check}/noten.csv" records ENCODING UTF-8)
+    --page 4 --numbers 3,4 --numbers 2,0 --csv ${check}/noten.csv)
+set(table "")
+if(EXISTS "${check}/noten.csv")
+    file(READ "${check}/noten.csv" table)
+endif()
+string(REGEX MATCHALL "\n" records "${table}")
 list(LENGTH records count)
-if(NOT count EQUAL 7 OR NOT records MATCHES "tippfehler.asm;nicht prüfbar;3;4;;;;")
-    fail("noten.csv is not a header and two records for each of three files:\n${records}")
+if(NOT count EQUAL 7 OR NOT table MATCHES "ohne-abfrage.asm;anders;2;0;0;1;anders;;;"
+   OR NOT table MATCHES "tippfehler.asm;nicht prüfbar;3;4;;;;Unbekannter Befehl „mv“.;4;4")
+    fail("noten.csv is not a header and two records for each of three files:\n${table}")
 endif()
 # The check's mistakes in the command line: status 2, one line, the check's own options.
 expect_status(2 "^$"

@@ -344,8 +344,12 @@ TEST(CommandLine, HelpNamesEveryOptionAndExitStatus)
 
 TEST(CommandLine, TextsKeepTheHouseStyle)
 {
-    for (const texts::Text &text : texts::all())
-        EXPECT_EQ(teachingstyle::houseStyleFault(std::string(text.text)), "") << text.text;
+    for (const texts::Text &text : texts::all()) {
+        // a report line starts with the file's name, "abgabe.asm: gleich", as compilers write it
+        const std::string_view prose =
+            text.text.starts_with("%1: ") ? text.text.substr(4) : text.text;
+        EXPECT_EQ(teachingstyle::houseStyleFault(std::string(prose)), "") << text.text;
+    }
 }
 
 } // namespace

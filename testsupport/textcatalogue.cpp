@@ -204,8 +204,10 @@ void pageTexts(std::vector<Text> &texts)
 void commandLineTexts(std::vector<Text> &texts)
 {
     const std::string section = "Kommandozeile und Textdateien";
+    // A report line starts with the file's name, as compilers write it: that is no prose.
     for (const auto &text : commandLine::texts::all())
-        texts.push_back({section, std::string(text.where), std::string(text.text)});
+        texts.push_back({section, std::string(text.where), std::string(text.text),
+                         text.text.starts_with("%1: ") ? 4u : 0u});
     using Kind = textFile::Problem::Kind;
     for (const textFile::Problem &problem : {textFile::Problem{Kind::control, 2, 11, 0},
                                              textFile::Problem{Kind::surrogate, 1, 2, 0xD800},
