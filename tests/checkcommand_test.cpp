@@ -9,6 +9,7 @@
 #include "arguments.h"
 #include "checkcommand.h"
 #include "listings.h"
+#include "ownversionfile.h"
 
 namespace
 {
@@ -144,9 +145,10 @@ TEST_F(Check, ExitStatus)
         if (!r.err.isEmpty()) {
             EXPECT_EQ(r.err.count('\n'), 1) << c.what << ": one line";
         }
-        if (c.status == cl::notCheckable) // every message names its file in front
+        if (c.status == cl::notCheckable) { // every message names its file in front
             EXPECT_TRUE(r.err.startsWith(c.arguments[0].section('=', 1) + c.arguments[1]))
                 << c.what;
+        }
     }
 }
 
@@ -261,6 +263,30 @@ TEST_F(Check, WritesTheGradingTable)
     EXPECT_TRUE(lost.out.contains("gleich"));
     EXPECT_TRUE(lost.err.contains("Es wurde nichts gespeichert.")) << lost.err.toStdString();
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// The window's "Öffnen …" reads through the same decoder: the text as UTF-8 with line feeds, or
+// one message with the line, column and code point, and never the raw character.
+TEST_F(Check, OpensFilesForTheWindowAlike)
+{
+    const ListingFile latin1 = readListingFile(file("alt.asm", "asm\r ; L\xF6sung\r\nend"s));
+    EXPECT_EQ(latin1.error, QString());
+    EXPECT_EQ(latin1.text, QString::fromUtf8("asm\n ; Lösung\nend"));
+
+    const ListingFile utf16 = readListingFile(file("win.asm", "\xFF\xFE;\0\xA0\0\r\0\n\0"s));
+    EXPECT_EQ(utf16.text, QStringLiteral("; \n"));
+
+    const QString binary = file("bild.asm", "asm\n mov\0"s);
+    const ListingFile refused = readListingFile(binary);
+    EXPECT_EQ(refused.text, QString());
+    EXPECT_TRUE(refused.error.startsWith(QString::fromUtf8("Die Datei „%1“ ist keine Textdatei: In "
+                                                           "Zeile 2, Spalte 5 steht das "
+                                                           "Steuerzeichen U+0000,")
+                                             .arg(binary)))
+        << refused.error.toStdString();
+    EXPECT_FALSE(refused.error.contains(QChar(0)));
+    EXPECT_EQ(refused.line, 2);
+    EXPECT_EQ(refused.column, 5);
 }
 
 } // namespace
