@@ -398,13 +398,33 @@ namespace texts
 {
 std::span<const Text> all()
 {
-    static constexpr std::array list = {
-        unknownForCheck, checkAndWorksheet, missingCheck,       noCheckFile, missingCheckPage,
-        noCheckPage,     noSteps,           badSteps,           noCsv,       csvExtension,
-        fileAgrees,      fileDiffers,       fileNotCheckable,   count,       oneFile,
-        files,           stopped,           stoppedAt,          fileColumn,  verdictColumn,
-        highLevelColumn, compareColumn,     errorColumn,        lineColumn,  columnColumn,
-        agrees,          differs,           notCheckableVerdict};
+    static constexpr std::array list = {unknownForCheck,
+                                        checkAndWorksheet,
+                                        missingCheck,
+                                        noCheckFile,
+                                        missingCheckPage,
+                                        noCheckPage,
+                                        noSteps,
+                                        badSteps,
+                                        noCsv,
+                                        csvExtension,
+                                        fileAgrees,
+                                        fileDiffers,
+                                        fileNotCheckable,
+                                        count,
+                                        files,
+                                        stopped,
+                                        stoppedAt,
+                                        fileColumn,
+                                        verdictColumn,
+                                        highLevelColumn,
+                                        compareColumn,
+                                        errorColumn,
+                                        lineColumn,
+                                        columnColumn,
+                                        agrees,
+                                        differs,
+                                        notCheckableVerdict};
     return list;
 }
 } // namespace texts

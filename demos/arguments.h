@@ -87,12 +87,11 @@ inline constexpr Text noCsv{"Kommandozeile", "Nach --csv fehlt der Name der Date
 inline constexpr Text csvExtension{"Kommandozeile",
                                    "„%1“: Der Name der Tabelle nach --csv muss auf .csv enden."};
 
-// The check's report: one line per file when there are several, and the count.
+// The check's report of several files: one line per file, and the count.
 inline constexpr Text fileAgrees{"Prüfung, eine Zeile je Datei", "%1: gleich"};
 inline constexpr Text fileDiffers{"Prüfung, eine Zeile je Datei", "%1: anders: %2 bei %3"};
 inline constexpr Text fileNotCheckable{"Prüfung, eine Zeile je Datei", "%1: nicht prüfbar: %2"};
 inline constexpr Text count{"Prüfung, Zählung", "%1: %2 gleich, %3 anders, %4 nicht prüfbar"};
-inline constexpr Text oneFile{"Prüfung, Zählung", "1 Datei"};
 inline constexpr Text files{"Prüfung, Zählung", "%1 Dateien"};
 // A run that stopped: on standard output beside its numbers, and the message with its numbers.
 inline constexpr Text stopped{"Prüfung, eine Datei",

@@ -194,9 +194,7 @@ Report report(const pages::Page &page, std::span<const HandIn> handIns,
         }
         report.out += "\n";
     }
-    const std::string files = handIns.size() == 1
-                                  ? std::string(ct::oneFile.text)
-                                  : fill(ct::files, {std::to_string(handIns.size())});
+    const std::string files = fill(ct::files, {std::to_string(handIns.size())});
     report.out += fill(ct::count, {files, std::to_string(counts[0]), std::to_string(counts[1]),
                                    std::to_string(counts[2])}) +
                   "\n";
