@@ -355,7 +355,9 @@ std::string field(const std::string &text)
     return quoted + "\"";
 }
 
-void addRecord(std::string &out, const std::vector<std::string> &fields)
+} // namespace
+
+void addCsvRecord(std::string &out, const std::vector<std::string> &fields)
 {
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i != 0)
@@ -364,8 +366,6 @@ void addRecord(std::string &out, const std::vector<std::string> &fields)
     }
     out += "\r\n";
 }
-
-} // namespace
 
 std::string csv(const TraceTable &table)
 {
@@ -385,7 +385,7 @@ std::string csv(const TraceTable &table)
     for (const Value &flag : table.flagRows)
         header.push_back(flag.caption);
     header.emplace_back(texts::csvNoteColumn.text);
-    addRecord(out, header);
+    addCsvRecord(out, header);
 
     for (const TraceRow &row : table.rows) {
         std::vector<std::string> fields;
@@ -404,7 +404,7 @@ std::string csv(const TraceTable &table)
         for (std::size_t i = 0; i < table.flagRows.size(); ++i)
             fields.push_back(i < row.flags.size() ? row.flags[i].text : "");
         fields.push_back(row.text);
-        addRecord(out, fields);
+        addCsvRecord(out, fields);
     }
     return out;
 }

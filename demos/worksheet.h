@@ -162,4 +162,7 @@ std::vector<Cell> cellsOf(const TraceTable &table, const TraceRow &row,
 // after each record, fields quoted as RFC 4180 says; one header record, then one per row.
 std::string csv(const TraceTable &table);
 
+// One record of such a file: `fields` quoted where needed, ";" between them, CRLF at the end.
+void addCsvRecord(std::string &out, const std::vector<std::string> &fields);
+
 } // namespace demos::worksheet

@@ -1,4 +1,4 @@
-// A worksheet asked for on the command line, without a window:
+// A worksheet asked for on the command line (read by arguments.h), without a window:
 //   tavelin2_P --worksheet PAGE --numbers A,B [--class|--both] [--passes N] --out FILE.pdf|FILE.csv
 // Each option may also be written as --option=VALUE. The numbers are what the page's fields would
 // hold (page 3 has one, A; page 4's are basis and expon), read by the page's own field rules when

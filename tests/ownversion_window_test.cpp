@@ -218,7 +218,7 @@ private slots:
         } refused[] = {
             {write("gross.asm", QByteArray(64 * 1024 + 1, 'a')), "größer als 64 KB"},
             {write("bild.asm", QByteArray("asm\n\0\x89PNG", 9)), "keine Textdatei"},
-            {write("latin1.asm", QByteArray("mov ax, A ; f\xFCr")), "keine Textdatei"},
+            {write("steuer.asm", QByteArray("mov ax, A ; \x1B[0m")), "Steuerzeichen U+001B"},
             {dir.filePath(QStringLiteral("fehlt.asm")), "gibt es nicht"},
             {dir.path(), "Ordner"},
         };
@@ -230,6 +230,9 @@ private slots:
             QVERIFY2(seen->text.contains(QString::fromUtf8(file.says)), qPrintable(seen->text));
             QCOMPARE(editorOf(window)->toPlainText(), listing);
         }
+        // Notepad's Windows-1252 is read as such
+        QVERIFY(window->openFile(write("latin1.asm", QByteArray("mov ax, A ; f\xFCr"))));
+        QCOMPARE(editorOf(window)->toPlainText(), QString::fromUtf8("mov ax, A ; für"));
         // exactly 64 KB is still read, and what is saved is opened again as it was
         const QString ok =
             write("ok.asm", "asm\r\n   mov ax, 1\r\nend" + QByteArray(64 * 1024 - 23, ' '));

@@ -142,6 +142,55 @@ if(uid EQUAL 0)
     file(REMOVE_RECURSE "${reachable}")
 endif()
 
+# --- The same command line's other tasks: help and the check of handed-in files ---
+# Runs the program and expects `expected` as its status and each regular expression in
+# `out_pattern` and `err_pattern` to match standard output and standard error ("^$": nothing).
+function(expect_status expected out_pattern err_pattern)
+    run(FALSE ${ARGN})
+    if(NOT status STREQUAL "${expected}" OR NOT out MATCHES "${out_pattern}"
+       OR NOT err MATCHES "${err_pattern}")
+        fail("${ARGN}:\n  status ${status}, expected ${expected}\n  said '${out}' '${err}'")
+    endif()
+    set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+expect_status(0 "Exit-Status:\n  0  alle Ergebnisse gleich" "^$" --help)
+expect_status(0 "^Tavelin 2: Assemblerbefehle [0-9.]+\n$" "^$" --version)
+set(check "${WORK}/abgaben")
+file(MAKE_DIRECTORY "${check}")
+file(WRITE "${check}/potenz.asm" "asm\n   mov eax, 1\n   mov ecx, expon\n   cmp ecx, 0\n   jle @a2\n   @a1:\n   mul basis\n   loop @a1\n   @a2:\n   mov erg, eax\nend\n")
+file(WRITE "${check}/ohne-abfrage.asm" "asm\r\n   mov eax, 1\r\n   mov ecx, expon\r\n   @a1:\r\n   mul basis\r\n   loop @a1\r\n   mov erg, eax\r\nend\r\n")
+file(WRITE "${check}/tippfehler.asm" "asm\n   mov eax, 1\n   mov erg, ebx\n   mv eax, 2\nend\n")
+# Both spellings of every option.
+expect_status(0 "erg = 81, Pascal: 81, gleich" "^$"
+    --check=${check}/potenz.asm --page=4 --numbers 3,4 --numbers=3,0)
+# Without the guard, 2^32 passes of mul basis: 2 to the power 2^32 leaves 0 in 32 bits.
+expect_status(1 "^basis = 2, expon = 0\n  erg = 0, Pascal: 1, anders\n$" "^$"
+    --check ${check}/ohne-abfrage.asm --page 4 --numbers 2,0)
+# A class at once: a line per file in their order, the count; the message as compilers write it.
+expect_status(3
+    "potenz.asm: gleich\n.*ohne-abfrage.asm: anders: erg bei basis = 2, expon = 0\n.*tippfehler.asm: nicht prüfbar: Zeile 4, Spalte 4: .*\n3 Dateien: 1 gleich, 1 anders, 1 nicht prüfbar\n$"
+    "^${check}/tippfehler.asm:4:4: [^\n]+\n$"
+    --check ${check}/potenz.asm ${check}/ohne-abfrage.asm ${check}/tippfehler.asm
+    --page 4 --numbers 3,4 --numbers 2,0 --csv ${check}/noten.csv)
+set(table "")
+if(EXISTS "${check}/noten.csv")
+    file(READ "${check}/noten.csv" table)
+endif()
+string(REGEX MATCHALL "\n" records "${table}")
+list(LENGTH records count)
+if(NOT count EQUAL 7 OR NOT table MATCHES "ohne-abfrage.asm;anders;2;0;0;1;anders;;;"
+   OR NOT table MATCHES "tippfehler.asm;nicht prüfbar;3;4;;;;Unbekannter Befehl „mv“.;4;4")
+    fail("noten.csv is not a header and two records for each of three files:\n${table}")
+endif()
+# The check's mistakes in the command line: status 2, one line, the check's own options.
+expect_status(2 "^$"
+    "^Unbekannte Angabe „--class“. Möglich sind bei --check: [^\n]+\n$"
+    --check ${check}/potenz.asm --page 4 --numbers 3,4 --class)
+expect_status(2 "^$"
+    "^„4294967296“ für expon ist keine Zahl, die ein Integer fasst: Erlaubt sind −2147483648 bis 2147483647, hexadezimal bis „\\$FFFFFFFF“.\n$"
+    --check ${check}/potenz.asm --page 4 --numbers 3,4294967296)
+
 if(failures)
     message(FATAL_ERROR "${failures}")
 endif()

@@ -2,6 +2,7 @@
 // and the sheet it writes, the same as the click in the window.
 #include <gtest/gtest.h>
 
+#include "arguments.h"
 #include "pageclicks.h"
 #include "teachingstyle.h"
 #include "worksheetcommand.h"
@@ -210,3 +211,146 @@ TEST(WorksheetCommand, WritesTheSheetOfTheClickOnItsNumbers)
 
 } // namespace
 } // namespace demos::worksheet
+
+// The program's one command line: the check's options beside the worksheet's, by the same rules.
+namespace demos::commandLine
+{
+namespace
+{
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, ChoosesTheTask)
+{
+    const struct {
+        Args args;
+        Task task;
+    } cases[] = {
+        {{}, Task::window},
+        {{"-platform", "offscreen"}, Task::window},
+        {{"--help"}, Task::help},
+        {{"-h"}, Task::help},
+        {{"--worksheet", "1", "--farbe", "--help"}, Task::help},
+        {{"--version"}, Task::version},
+        {{"--worksheet=1", "--numbers=1,2", "--out=a.pdf"}, Task::worksheet},
+        {{"--check=a.asm", "--page=1", "--numbers=1,2"}, Task::check},
+    };
+    for (const auto &c : cases) {
+        const Parsed parsed = parse(c.args);
+        EXPECT_EQ(parsed.task, c.task) << (c.args.empty() ? "" : c.args.front());
+        EXPECT_EQ(parsed.error, "");
+        EXPECT_EQ(asksForCommandLine(c.args), c.task != Task::window);
+    }
+}
+
+TEST(CommandLine, ReadsTheCheckInEitherSpelling)
+{
+    const Parsed parsed =
+        parse(Args{"--check=abgaben/a.asm", "abgaben/b c.asm", "abgaben/-c.asm", "--page=4",
+                   "--numbers=$FFFF,-1", "--numbers", "3,0", "--steps=1000", "--csv", "Noten.CSV"});
+    ASSERT_TRUE(parsed.check) << parsed.error;
+    const Check &check = *parsed.check;
+    EXPECT_EQ(check.files, (Args{"abgaben/a.asm", "abgaben/b c.asm", "abgaben/-c.asm"}));
+    EXPECT_EQ(check.page->number, 4);
+    EXPECT_EQ(check.numbers, (std::vector<Args>{{"$FFFF", "-1"}, {"3", "0"}}));
+    EXPECT_EQ(check.stepLimit, 1000u);
+    EXPECT_EQ(check.csv, "Noten.CSV");
+
+    const Parsed plain = parse(Args{"--page", "3", "--numbers", "5", "--check", "x.asm"});
+    ASSERT_TRUE(plain.check) << plain.error;
+    EXPECT_EQ(plain.check->files, Args{"x.asm"});
+    EXPECT_EQ(plain.check->stepLimit, machine::defaultStepLimit);
+    EXPECT_FALSE(plain.check->csv);
+}
+
+TEST(CommandLine, RefusesAMistakeInTheCheckInOneLine)
+{
+    const Args check = {"--check", "a.asm", "--page", "1"};
+    const auto with = [](Args args, const Args &more) {
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::string options = "Möglich sind bei --check: --check DATEI.asm (auch mehrere), "
+                                "--page SEITE, --numbers ZAHLEN (auch mehrmals), --steps N und "
+                                "--csv DATEI.csv.";
+    const struct {
+        const char *what;
+        Args args;
+        std::string error;
+    } cases[] = {
+        {"a switch of the worksheet's at the end", with(check, {"--numbers", "1,2", "--class"}),
+         "Unbekannte Angabe „--class“. " + options},
+        {"an unknown option", with(check, {"--laut", "ja", "--numbers", "1,2"}),
+         "Unbekannte Angabe „--laut“. " + options},
+        {"a stray word", with(check, {"--numbers", "1,2", "b.asm"}),
+         "Unbekannte Angabe „b.asm“. " + options},
+        {"no file",
+         {"--check", "--page", "1"},
+         "Nach --check fehlt die Datei, etwa „abgabe.asm“ oder „abgaben/*.asm“."},
+        {"no --check",
+         {"--page", "1", "--numbers", "1,2"},
+         "Es fehlt --check mit den Dateien, die geprüft werden sollen."},
+        {"no page",
+         {"--check", "a.asm", "--numbers", "1,2"},
+         "Es fehlt --page mit der Nummer der Seite (1 bis 4)."},
+        {"page without number",
+         {"--check", "a.asm", "--page"},
+         "Nach --page fehlt die Nummer der Seite (1 bis 4)."},
+        {"page 5",
+         {"--check", "a.asm", "--page=5", "--numbers", "1,2"},
+         "Eine Seite „5“ gibt es nicht: Die Seiten sind 1, 2, 3 und 4."},
+        {"page twice", with(check, {"--page", "2"}), "--page ist zweimal angegeben."},
+        {"no numbers", check, "Es fehlen die Zahlen: Seite 1 rechnet mit --numbers A,B."},
+        {"no number", with(check, {"--numbers", "1,zwei"}),
+         "„zwei“ für B ist keine Zahl. Erlaubt sind ganze Zahlen wie „300“ oder „-1“ und "
+         "hexadezimale nach „$“, „x“ oder „0x“ wie „$FFFF“."},
+        {"beyond an Integer", with(check, {"--numbers", "1,2", "--numbers", "99999999999,1"}),
+         "„99999999999“ für A ist keine Zahl, die ein Integer fasst: Erlaubt sind −2147483648 "
+         "bis 2147483647, hexadezimal bis „$FFFFFFFF“."},
+        {"one number for two", with(check, {"--numbers", "7"}),
+         "Seite 1 rechnet mit zwei Zahlen, durch ein Komma getrennt: --numbers A,B, nicht „7“."},
+        {"no steps", with(check, {"--numbers", "1,2", "--steps"}),
+         "Nach --steps fehlt, wie viele Befehle ein Lauf höchstens ausführt (1 bis "
+         "100000000000)."},
+        {"zero steps", with(check, {"--numbers", "1,2", "--steps=0"}),
+         "„0“ nach --steps ist keine ganze Zahl von 1 bis 100000000000."},
+        {"too many steps", with(check, {"--numbers", "1,2", "--steps", "100000000001"}),
+         "„100000000001“ nach --steps ist keine ganze Zahl von 1 bis 100000000000."},
+        {"a table that is no csv", with(check, {"--numbers", "1,2", "--csv", "noten.xlsx"}),
+         "„noten.xlsx“: Der Name der Tabelle nach --csv muss auf .csv enden."},
+        {"both tasks", with(check, {"--worksheet", "1"}),
+         "Nur eines von beiden: --check (Abgaben prüfen) oder --worksheet (ein Arbeitsblatt "
+         "schreiben)."},
+    };
+    for (const auto &c : cases) {
+        const Parsed parsed = parse(c.args);
+        EXPECT_FALSE(parsed.check) << c.what;
+        EXPECT_EQ(parsed.error, c.error) << c.what;
+        EXPECT_EQ(teachingstyle::houseStyleFault(parsed.error), "") << c.what;
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndExitStatus)
+{
+    const std::string text = help();
+    for (const char *option :
+         {"--check", "--page", "--numbers", "--steps", "--csv", "--worksheet", "--class", "--both",
+          "--passes", "--out", "--help", "--version", "--angabe=WERT", "Exit-Status:"})
+        EXPECT_NE(text.find(option), std::string::npos) << option;
+    for (const int status : {allAgree, someDiffer, badCommand, notCheckable})
+        EXPECT_NE(text.find("\n  " + std::to_string(status) + "  "), std::string::npos) << status;
+    EXPECT_NE(text.find(std::to_string(machine::defaultStepLimit)), std::string::npos);
+}
+
+TEST(CommandLine, TextsKeepTheHouseStyle)
+{
+    for (const texts::Text &text : texts::all()) {
+        // a report line starts with the file's name, "abgabe.asm: gleich", as compilers write it
+        const std::string_view prose =
+            text.text.starts_with("%1: ") ? text.text.substr(4) : text.text;
+        EXPECT_EQ(teachingstyle::houseStyleFault(std::string(prose)), "") << text.text;
+    }
+}
+
+} // namespace
+} // namespace demos::commandLine

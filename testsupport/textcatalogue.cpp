@@ -5,11 +5,13 @@
 #include <set>
 #include <span>
 
+#include "arguments.h"
 #include "clickresult.h"
 #include "fakes.h"
 #include "pageclicks.h"
 #include "stepping.h"
 #include "teaching.h"
+#include "textfile.h"
 
 namespace demos::texts
 {
@@ -197,6 +199,23 @@ void pageTexts(std::vector<Text> &texts)
     }
 }
 
+// The check of handed-in files: its command line's messages, its report, and why a file is no
+// text, for each kind of reason.
+void commandLineTexts(std::vector<Text> &texts)
+{
+    const std::string section = "Kommandozeile und Textdateien";
+    // A report line starts with the file's name, as compilers write it: that is no prose.
+    for (const auto &text : commandLine::texts::all())
+        texts.push_back({section, std::string(text.where), std::string(text.text),
+                         text.text.starts_with("%1: ") ? 4u : 0u});
+    using Kind = textFile::Problem::Kind;
+    for (const textFile::Problem &problem : {textFile::Problem{Kind::control, 2, 11, 0},
+                                             textFile::Problem{Kind::surrogate, 1, 2, 0xD800},
+                                             textFile::Problem{Kind::cutOff, 3, 1, 0}})
+        texts.push_back({section, "Öffnen und --check, Datei „a.asm“",
+                         "Die Datei „a.asm“ " + textFile::problemText(problem)});
+}
+
 } // namespace
 
 std::vector<Text> logicTexts()
@@ -205,6 +224,7 @@ std::vector<Text> logicTexts()
     listingHelpTexts(texts);
     readingTexts(texts);
     pageTexts(texts);
+    commandLineTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
         static const std::vector<std::string> order = {

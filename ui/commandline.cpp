@@ -1,4 +1,5 @@
-// The worksheet written from the command line: the same sheet and files as the dialog's.
+// The command line's tasks without a window: help, version, the check of handed-in files and the
+// worksheet, the same sheet and files as the dialog's.
 #include "commandline.h"
 
 #include <QFile>
@@ -8,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
+#include "checkcommand.h"
 #include "worksheetcommand.h"
 #include "worksheetfile.h"
 #include "worksheetprint.h"
 
 namespace ws = demos::worksheet;
+namespace cl = demos::commandLine;
 
 namespace
 {
@@ -46,26 +50,49 @@ QByteArray pdfOf(const ws::Sheet &sheet, const ws::Options &options, const char 
     return worksheetPdf(sheet, options);
 }
 
-} // namespace
-
-bool commandLineAsksForWorksheet(int argc, const char *const *argv)
+int runWorksheet(const ws::Command &command, const char *program)
 {
-    return ws::asksForWorksheet(argumentsOf(argc, argv));
-}
-
-int runWorksheetCommand(int argc, const char *const *argv)
-{
-    qInstallMessageHandler(onlyFatalMessages);
-    const ws::ParsedCommand parsed = ws::parseCommand(argumentsOf(argc, argv));
-    if (!parsed.command)
-        return refuse(parsed.error);
-    const ws::Command &command = *parsed.command;
     const ws::Sheet sheet = ws::sheetOf(command);
     const QByteArray data = command.format == ws::Format::csv
                                 ? QByteArray::fromStdString(ws::csv(sheet.trace))
-                                : pdfOf(sheet, command.options, argc > 0 ? argv[0] : "tavelin2_P");
+                                : pdfOf(sheet, command.options, program);
     const QString error = saveWorksheetFile(QFile::decodeName(command.out.c_str()), data);
     if (!error.isEmpty())
         return refuse(error.toStdString());
     return 0;
+}
+
+} // namespace
+
+bool commandLineAsksForTask(int argc, const char *const *argv)
+{
+    return cl::asksForCommandLine(argumentsOf(argc, argv));
+}
+
+int runCommandLine(int argc, const char *const *argv)
+{
+    qInstallMessageHandler(onlyFatalMessages);
+    const cl::Parsed parsed = cl::parse(argumentsOf(argc, argv));
+    if (!parsed.error.empty())
+        return refuse(parsed.error);
+    switch (parsed.task) {
+    case cl::Task::help:
+        std::fputs(cl::help().c_str(), stdout);
+        return 0;
+    case cl::Task::version:
+        std::printf("%s\n", cl::version().c_str());
+        return 0;
+    case cl::Task::check: {
+        const CheckReport report = runCheck(*parsed.check);
+        std::fputs(report.out.toUtf8().constData(), stdout);
+        std::fflush(stdout);
+        std::fputs(report.err.toUtf8().constData(), stderr);
+        return report.status;
+    }
+    case cl::Task::worksheet:
+        return runWorksheet(*parsed.worksheet, argc > 0 ? argv[0] : "tavelin2_P");
+    case cl::Task::window:
+        break;
+    }
+    return refuse(std::string(ws::texts::missingPage.text));
 }

@@ -1,10 +1,11 @@
-// What the program does when its command line asks for a worksheet instead of the window: it
-// writes the sheet to a file, with no window and no display needed.
+// What the program does when its command line asks for a task instead of the window (see
+// demos/arguments.h): help, its version, the check of handed-in files or a worksheet, with no
+// window and no display needed.
 #pragma once
 
-// Whether the arguments ask for a worksheet (see demos/worksheetcommand.h) instead of the window.
-bool commandLineAsksForWorksheet(int argc, const char *const *argv);
+// Whether the arguments ask for one of those tasks rather than the window.
+bool commandLineAsksForTask(int argc, const char *const *argv);
 
-// Writes the worksheet the arguments ask for and returns the program's exit status: 0 when it is
-// written, and nothing printed; else 2, after one German line on standard error, and no file.
-int runWorksheetCommand(int argc, const char *const *argv);
+// Carries out the task and returns the program's exit status (demos/arguments.h): a mistake in
+// the arguments gives one German line on standard error and status 2, and no file is written.
+int runCommandLine(int argc, const char *const *argv);

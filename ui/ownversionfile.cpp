@@ -4,13 +4,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+
+#include "textfile.h"
 
 ListingFile readListingFile(const QString &path)
 {
     const QString name = QString::fromUtf8("„%1“").arg(QDir::toNativeSeparators(path));
-    const auto refused = [&name](const QString &why) {
-        return ListingFile{{}, QString::fromUtf8("Die Datei %1 %2").arg(name, why)};
+    const auto refused = [&name](const QString &why, int line = 0, int column = 0) {
+        const QString theFile = QString::fromUtf8("Die Datei");
+        return ListingFile{{},
+                           theFile + QLatin1Char(' ') + name + QLatin1Char(' ') + why,
+                           theFile + QLatin1Char(' ') + why,
+                           line,
+                           column};
     };
     const QFileInfo info(path);
     if (!info.exists())
@@ -26,11 +32,10 @@ ListingFile readListingFile(const QString &path)
     if (bytes.size() > largestListingFile)
         return refused(QString::fromUtf8("ist größer als 64 KB. Eine Befehlsfolge ist viel "
                                          "kürzer; geöffnet wird sie nicht."));
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (bytes.contains('\0') || utf8.hasError())
-        return refused(QString::fromUtf8("ist keine Textdatei: Sie enthält Bytes, die kein Text "
-                                         "sind (UTF-8)."));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return {text, {}};
+    const demos::textFile::Decoded decoded =
+        demos::textFile::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (const auto &problem = decoded.problem)
+        return refused(QString::fromStdString(demos::textFile::problemText(*problem)),
+                       problem->line, problem->column);
+    return {QString::fromStdString(decoded.text), {}, {}, 0, 0};
 }
