@@ -161,7 +161,7 @@ inline constexpr Text notANumber{
                      "und hexadezimale nach „$“, „x“ oder „0x“ wie „$FFFF“."};
 inline constexpr Text numberOutOfRange{
     "Kommandozeile", "„%1“ für %2 ist keine Zahl, die ein Integer fasst: Erlaubt sind "
-                     "−2147483648 bis 2147483647, hexadezimal bis „$FFFFFFFF“."};
+                     "„-2147483648“ bis „2147483647“, hexadezimal bis „$FFFFFFFF“."};
 inline constexpr Text badPasses{"Kommandozeile",
                                 "„%1“ nach --passes ist keine ganze Zahl von 0 bis %2."};
 inline constexpr Text classAndBoth{

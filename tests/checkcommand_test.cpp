@@ -130,7 +130,7 @@ TEST_F(Check, ExitStatus)
         {"out of range",
          {"--check", page1, "--page", "1", "--numbers", "1,4294967296"},
          cl::badCommand,
-         "Erlaubt sind −2147483648 bis 2147483647"},
+         "Erlaubt sind „-2147483648“ bis „2147483647“"},
         {"unknown switch at the end",
          {"--check", page1, "--page", "1", "--numbers", "1,2", "--laut"},
          cl::badCommand,

@@ -120,6 +120,7 @@ expect_refused(FALSE "${WORK}"
 # A folder that no one but root may write into. User nobody must be able to reach the program
 # and the folder, wherever the clone lies (a home folder only root may enter, say): both go into
 # a fresh folder that everyone may enter, with the program copied there.
+set(program "${PROGRAM}")
 if(uid EQUAL 0)
     execute_process(COMMAND mktemp -d /tmp/tavelin2-worksheet-XXXXXX
                     OUTPUT_VARIABLE reachable OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -141,6 +142,7 @@ expect_refused(TRUE "${readonly}"
 if(uid EQUAL 0)
     file(REMOVE_RECURSE "${reachable}")
 endif()
+set(PROGRAM "${program}")
 
 # --- The same command line's other tasks: help and the check of handed-in files ---
 # Runs the program and expects `expected` as its status and each regular expression in
@@ -188,7 +190,7 @@ expect_status(2 "^$"
     "^Unbekannte Angabe „--class“. Möglich sind bei --check: [^\n]+\n$"
     --check ${check}/potenz.asm --page 4 --numbers 3,4 --class)
 expect_status(2 "^$"
-    "^„4294967296“ für expon ist keine Zahl, die ein Integer fasst: Erlaubt sind −2147483648 bis 2147483647, hexadezimal bis „\\$FFFFFFFF“.\n$"
+    "^„4294967296“ für expon ist keine Zahl, die ein Integer fasst: Erlaubt sind „-2147483648“ bis „2147483647“, hexadezimal bis „\\$FFFFFFFF“.\n$"
     --check ${check}/potenz.asm --page 4 --numbers 3,4294967296)
 
 if(failures)

@@ -140,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         Bad{"BeyondAnInteger",
             {"--worksheet", "3", "--numbers", "99999999999", "--out", "a.pdf"},
             "„99999999999“ für A ist keine Zahl, die ein Integer fasst: Erlaubt sind "
-            "−2147483648 bis 2147483647, hexadezimal bis „$FFFFFFFF“."},
+            "„-2147483648“ bis „2147483647“, hexadezimal bis „$FFFFFFFF“."},
         Bad{"EmptyNumber",
             {"--worksheet", "1", "--numbers", "300,", "--out", "a.pdf"},
             "Die Zahl für B fehlt: --numbers A,B."},
