@@ -224,7 +224,12 @@ std::string faultText(const code::Code &code, Core core)
         if (!address.inX)
             return "Die Adresse zeigt nicht in Array x: Genau ein Register darin (oder x[…]) "
                    "muss eine Adresse in Array x halten, etwa aus „mov edi, offset x“.";
-        return "Die Adresse x + " + std::to_string(address.offset) +
+        // Addresses wrap at 2^32: x + 4294967294 is the byte two below x.
+        const auto distance = static_cast<std::int32_t>(address.offset);
+        const std::string where = distance < 0
+                                      ? "x \u2212 " + std::to_string(-std::int64_t{distance})
+                                      : "x + " + std::to_string(distance);
+        return "Die Adresse " + where +
                " liegt außerhalb von Array x: Array x hat die Bytes 0 bis " +
                std::to_string(listings::bytesOfX - 1) + " (50001 Words).";
     }

@@ -5,8 +5,10 @@
 #include <set>
 #include <span>
 
+#include "assembler.h"
 #include "clickresult.h"
 #include "fakes.h"
+#include "machine.h"
 #include "pageclicks.h"
 #include "stepping.h"
 #include "teaching.h"
@@ -197,6 +199,35 @@ void pageTexts(std::vector<Text> &texts)
     }
 }
 
+// What the assembler and the machine say of an own version, for texts of the edge shapes: a
+// label without its colon or before another, no instruction at all, and an address below x.
+void ownVersionTexts(std::vector<Text> &texts)
+{
+    struct Shape {
+        const char *place;
+        const char *text;
+    };
+    static const Shape wrong[] = {
+        {"Sprungmarke ohne Doppelpunkt", "@1 mov ax, 1"},
+        {"Sprungmarke vor einer Sprungmarke", "@1: @2:"},
+        {"leere Fassung", ""},
+    };
+    const listings::Page &page = listings::page(3);
+    for (const Shape &shape : wrong) {
+        const assembler::Result result = assembler::assemble(shape.text, page.declarations);
+        for (const assembler::Error &error : result.errors)
+            texts.push_back({"Meldungen zu einer eigenen Fassung", shape.place, error.message});
+    }
+    const assembler::Result below =
+        assembler::assemble("mov esi, offset x\nmov ax, [esi - 2]", page.declarations);
+    if (below.assembled) {
+        const machine::Program program = machine::Program::run(
+            {below.assembled->listing(), {}, true, false, below.assembled->keepAlive()});
+        texts.push_back(
+            {"Meldungen zu einer eigenen Fassung", "Adresse unter x", program.endingText()});
+    }
+}
+
 } // namespace
 
 std::vector<Text> logicTexts()
@@ -205,6 +236,7 @@ std::vector<Text> logicTexts()
     listingHelpTexts(texts);
     readingTexts(texts);
     pageTexts(texts);
+    ownVersionTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
         static const std::vector<std::string> order = {
@@ -214,7 +246,8 @@ std::vector<Text> logicTexts()
             "Beschreibung der Assembler-Werte nach einem Klick",
             "Schritt-Hinweise",
             "Flags in der Einzelschritt-Anzeige",
-            "Zeile „Element“ in der Einzelschritt-Anzeige"};
+            "Zeile „Element“ in der Einzelschritt-Anzeige",
+            "Meldungen zu einer eigenen Fassung"};
         const auto rank = [](const std::string &section) {
             return std::find(order.begin(), order.end(), section) - order.begin();
         };
