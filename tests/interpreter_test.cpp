@@ -107,9 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "(50001 Words)."},
         FaultCase{"LoadBeforeX", 3, "mov esi, offset x\nmov ax, [esi - 2]", 0, Fault::OutsideX,
                   "mov ax, [esi - 2]",
-                  "Die Adresse x + 4294967294 liegt außerhalb von Array x: Array x hat die Bytes 0 "
-                  "bis "
+                  "Die Adresse x − 2 liegt außerhalb von Array x: Array x hat die Bytes 0 bis "
                   "100001 (50001 Words)."},
+        FaultCase{"StoreFarBelowX", 3, "mov esi, offset x\nmov [esi - 2147483648], al", 0,
+                  Fault::OutsideX, "mov [esi - 2147483648], al",
+                  "Die Adresse x − 2147483648 liegt außerhalb von Array x: Array x hat die Bytes "
+                  "0 bis 100001 (50001 Words)."},
         FaultCase{"AddressWithoutX", 3, "mov ebx, 4\nmov ax, [ebx]", 0, Fault::OutsideX,
                   "mov ax, [ebx]",
                   "Die Adresse zeigt nicht in Array x: Genau ein Register darin (oder x[…]) muss "
@@ -296,10 +299,21 @@ TEST(RunningLoop, DoesWhatOneStepAtATimeDoes)
     const char *const narrow[] = {"ax", "bx", "cx", "dx", "si", "di"};
     const char *const bytes[] = {"al", "bl", "cl", "dl", "ah", "bh"};
     std::mt19937 random(2027);
-    for (int program = 0; program < 300; ++program) {
+    // the first 300 from registers wholly known, then from registers known in part or not at
+    // all, which the running loop hands to the kinds' step bit by bit
+    for (int program = 0; program < 600; ++program) {
         std::string text;
-        for (const char *r : wide)
-            text += "mov " + std::string(r) + ", " + std::to_string(random()) + "\n";
+        for (int r = 0; r < 6; ++r) {
+            const std::uint32_t how = program < 300 ? 0 : random() % 4;
+            if (how == 0)
+                text += "mov " + std::string(wide[r]) + ", " + std::to_string(random()) + "\n";
+            else if (how == 1)
+                text += "mov " + std::string(narrow[r]) + ", " + std::to_string(random() % 65536) +
+                        "\n";
+            else if (how == 2 && r < 4)
+                text +=
+                    "mov " + std::string(bytes[r]) + ", " + std::to_string(random() % 256) + "\n";
+        }
         for (int i = 0; i < 40; ++i) {
             for (const char c : forms[random() % forms.size()]) {
                 if (c == '#')
