@@ -406,5 +406,52 @@ TEST(OwnVersion, RepairsMakeTheColumnsAgree)
               (std::vector<Word>{0, 1, 2, 3, 4, 5, 0}));
 }
 
+// Hand-ins that start a register with a zeroing idiom: the processor gives 0 whatever the
+// register held, and so the results are known, in programs of several shapes.
+TEST(OwnVersion, ZeroingIdiomsGiveKnownResults)
+{
+    for (const char *zero : {"xor edx, edx", "sub edx, edx", "and edx, 0", "xor dx, dx"}) {
+        const State divided =
+            run(1,
+                std::string("asm\n    mov ax, A\n    mov cx, B\n    mul cx\n    mov ax, A\n    ") +
+                    zero + "\n    div cx\n    mov x4, ax\n    mov x5, dx\nend;",
+                {{Var::A, 300}, {Var::B, 300}})
+                .program.end();
+        EXPECT_EQ(divided.variable(Var::x4), 1u) << zero;
+        EXPECT_EQ(divided.variable(Var::x5), 0u) << zero;
+    }
+
+    // counters started with xor, stores through them
+    const Ran counted =
+        run(3,
+            "mov edi, offset x\nxor ebx, ebx\nxor ecx, ecx\n@1: mov [ebx + edi], cx\n"
+            "add ebx, 2\ninc ecx\ncmp ecx, A\njne @1",
+            {{Var::A, 5}});
+    EXPECT_EQ(counted.program.ending(), Ending::End) << counted.program.endingText();
+    const std::vector<Word> x = counted.program.elementsAt(counted.program.steps());
+    EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 6), (std::vector<Word>{0, 1, 2, 3, 4, 0}));
+
+    // a sum counting down, from a register never written before
+    for (const bool closedForms : {true, false}) {
+        RunOptions options;
+        options.closedForms = closedForms;
+        const Ran sum = run(4,
+                            "  xor esi, esi\n  mov ecx, expon\n@1:\n  add esi, basis\n  loop @1\n"
+                            "  mov erg, esi",
+                            {{Var::basis, 7}, {Var::expon, 6}}, options);
+        EXPECT_EQ(sum.program.end().variable(Var::erg), 42u);
+    }
+
+    // a 16-bit half known, the upper half never written: `and` with a mask of the known bits
+    // and `movzx` give the whole register
+    const State half =
+        run(1, "mov ax, A\nand eax, $FFFF\nmov ecx, eax\nmovzx ebx, ax\nsub ebx, ecx\n",
+            {{Var::A, 40000}})
+            .program.end();
+    EXPECT_EQ(half.get(Reg::ECX), 40000u);
+    EXPECT_EQ(half.get(Reg::EBX), 0u);
+    EXPECT_EQ(half.flag(Flag::ZF), true);
+}
+
 } // namespace
 } // namespace demos::machine
