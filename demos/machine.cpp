@@ -237,6 +237,11 @@ std::string faultText(const code::Code &code, Core core)
         return "Auf dieser Seite gibt es kein Array x, also keinen Speicher, auf den [...] "
                "zeigen könnte.";
     case Fault::Unknown:
+        if ((in.op == listings::Op::Loop || in.op == listings::Op::Jecxz) && core.known[2] != 0)
+            return "ECX ist nur zum Teil bekannt: Der Befehl " +
+                   std::string(listings::mnemonic(in.op)) +
+                   " prüft alle 32 Bit von ECX, doch einige davon hat noch kein Befehl gesetzt, "
+                   "etwa die oberen 16 nach „mov cx, …“.";
         if (in.op == listings::Op::Loop || in.op == listings::Op::Jecxz)
             return "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt.";
         if (in.target.kind == code::Ref::Kind::Memory || in.source.kind == code::Ref::Kind::Memory)

@@ -63,35 +63,6 @@ std::vector<std::pair<listings::Var, std::uint32_t>> inputsFor(const listings::P
     return inputs;
 }
 
-void runBothWays(int number, const listings::Page &page, const assembler::Assembled &code,
-                 const std::string &text)
-{
-    machine::Setup setup{code.listing(), inputsFor(page, text), page.declarations.hasX, false,
-                         code.keepAlive()};
-    machine::RunOptions options;
-    options.stepLimit = stepLimit;
-    const machine::Program closed = machine::Program::run(setup, options);
-    options.closedForms = false;
-    const machine::Program interpreted = machine::Program::run(setup, options);
-    if (interpreted.ending() == machine::Ending::StepLimit ||
-        closed.ending() == machine::Ending::StepLimit)
-        return; // the loops worked out at once count as less work than interpreted ones
-    check(closed.steps() == interpreted.steps(), "worked out and interpreted: other steps", number,
-          text);
-    check(closed.ending() == interpreted.ending(), "worked out and interpreted: other endings",
-          number, text);
-    const std::uint64_t steps = closed.steps();
-    for (const std::uint64_t k :
-         {std::uint64_t{0}, steps / 3, steps / 2, steps - (steps > 0), steps})
-        check(closed.at(k) == interpreted.at(k), "worked out and interpreted: other states", number,
-              text);
-    check(closed.elementsAt(steps) == interpreted.elementsAt(steps),
-          "worked out and interpreted: other contents of x", number, text);
-    check(closed.endingText().empty() == (closed.ending() == machine::Ending::End),
-          "a fault without words", number, text);
-    checkKnownBits(number, interpreted, text);
-}
-
 // Every bit `partial` knows, `whole` knows too, with the same value.
 bool knowsNoMore(const machine::State &partial, const machine::State &whole)
 {
@@ -143,6 +114,35 @@ void checkKnownBits(int number, const machine::Program &program, const std::stri
                   text);
         }
     }
+}
+
+void runBothWays(int number, const listings::Page &page, const assembler::Assembled &code,
+                 const std::string &text)
+{
+    machine::Setup setup{code.listing(), inputsFor(page, text), page.declarations.hasX, false,
+                         code.keepAlive()};
+    machine::RunOptions options;
+    options.stepLimit = stepLimit;
+    const machine::Program closed = machine::Program::run(setup, options);
+    options.closedForms = false;
+    const machine::Program interpreted = machine::Program::run(setup, options);
+    if (interpreted.ending() == machine::Ending::StepLimit ||
+        closed.ending() == machine::Ending::StepLimit)
+        return; // the loops worked out at once count as less work than interpreted ones
+    check(closed.steps() == interpreted.steps(), "worked out and interpreted: other steps", number,
+          text);
+    check(closed.ending() == interpreted.ending(), "worked out and interpreted: other endings",
+          number, text);
+    const std::uint64_t steps = closed.steps();
+    for (const std::uint64_t k :
+         {std::uint64_t{0}, steps / 3, steps / 2, steps - (steps > 0), steps})
+        check(closed.at(k) == interpreted.at(k), "worked out and interpreted: other states", number,
+              text);
+    check(closed.elementsAt(steps) == interpreted.elementsAt(steps),
+          "worked out and interpreted: other contents of x", number, text);
+    check(closed.endingText().empty() == (closed.ending() == machine::Ending::End),
+          "a fault without words", number, text);
+    checkKnownBits(number, interpreted, text);
 }
 
 void checkOwnVersion(int number, const std::string &text)

@@ -132,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "noch kein Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt "
                   "es unbestimmt (wie mul bei ZF und SF)."},
         FaultCase{"LoopWithUnsetEcx", 4, "@1:\nloop @1", 0, Fault::Unknown, "loop @1",
-                  "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt."}),
+                  "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt."},
+        FaultCase{"LoopWithOnlyCxSet", 4, "mov cx, 3\n@1:\nloop @1", 0, Fault::Unknown, "loop @1",
+                  "ECX ist nur zum Teil bekannt: Der Befehl loop prüft alle 32 Bit von ECX, doch "
+                  "einige davon hat noch kein Befehl gesetzt, etwa die oberen 16 nach „mov cx, "
+                  "…“."},
+        FaultCase{"JecxzWithOnlyClSet", 4, "mov cl, 3\njecxz @1\n@1:", 0, Fault::Unknown,
+                  "jecxz @1",
+                  "ECX ist nur zum Teil bekannt: Der Befehl jecxz prüft alle 32 Bit von ECX, doch "
+                  "einige davon hat noch kein Befehl gesetzt, etwa die oberen 16 nach „mov cx, "
+                  "…“."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StepLimit, EndsAnEndlessRunWithItsCount)

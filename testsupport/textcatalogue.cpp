@@ -200,7 +200,8 @@ void pageTexts(std::vector<Text> &texts)
 }
 
 // What the assembler and the machine say of an own version, for texts of the edge shapes: a
-// label without its colon or before another, no instruction at all, and an address below x.
+// label without its colon or before another, no instruction at all, an address below x, and
+// a loop on an ECX only partly known.
 void ownVersionTexts(std::vector<Text> &texts)
 {
     struct Shape {
@@ -218,13 +219,17 @@ void ownVersionTexts(std::vector<Text> &texts)
         for (const assembler::Error &error : result.errors)
             texts.push_back({"Meldungen zu einer eigenen Fassung", shape.place, error.message});
     }
-    const assembler::Result below =
-        assembler::assemble("mov esi, offset x\nmov ax, [esi - 2]", page.declarations);
-    if (below.assembled) {
+    static const Shape stopped[] = {
+        {"Adresse unter x", "mov esi, offset x\nmov ax, [esi - 2]"},
+        {"loop mit ECX zum Teil bekannt", "mov cx, 3\n@1:\nloop @1"},
+    };
+    for (const Shape &shape : stopped) {
+        const assembler::Result result = assembler::assemble(shape.text, page.declarations);
+        if (!result.assembled)
+            continue;
         const machine::Program program = machine::Program::run(
-            {below.assembled->listing(), {}, true, false, below.assembled->keepAlive()});
-        texts.push_back(
-            {"Meldungen zu einer eigenen Fassung", "Adresse unter x", program.endingText()});
+            {result.assembled->listing(), {}, true, false, result.assembled->keepAlive()});
+        texts.push_back({"Meldungen zu einer eigenen Fassung", shape.place, program.endingText()});
     }
 }
 
