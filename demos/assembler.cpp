@@ -250,6 +250,14 @@ std::string widthText(int width)
     return std::to_string(width) + " Bit";
 }
 
+// The 32-bit register a narrower one is part of: eax for ax, al and ah, edi for di.
+std::string wholeRegister(std::string_view lower)
+{
+    if (lower.size() == 2 && (lower[1] == 'l' || lower[1] == 'h'))
+        return "e" + std::string(1, lower[0]) + "x";
+    return "e" + std::string(lower);
+}
+
 // One line's tokens, read from left to right.
 class LineReader
 {
@@ -422,10 +430,9 @@ void LineReader::addressTerm(Operand &operand, bool negative, int &registers)
                                       "und Zahlen, nicht " +
                                           quoted(token.text) + "."};
     if (listings::widthOf(*reg) != 32)
-        throw LineError{token.offset, "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: "
-                                      "e" +
-                                          std::string(token.lower.substr(token.lower.size() - 2)) +
-                                          " statt " + std::string(token.lower) + "."};
+        throw LineError{token.offset, "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: " +
+                                          std::string(wholeRegister(token.lower)) + " statt " +
+                                          std::string(token.lower) + "."};
     if (negative)
         throw LineError{token.offset, "Ein Register wird in einer Adresse nur addiert."};
     if (++registers > 2)
@@ -696,6 +703,10 @@ public:
             }
         }
         resolveLabels();
+        if (errors_.empty() && std::none_of(table.begin(), table.end(), [](const Line &line) {
+                return line.kind == LineKind::Instruction;
+            }))
+            errors_.push_back({1, 1, "Die Fassung enthält keinen Befehl."});
         Result result;
         if (errors_.empty()) {
             Assembled assembled;
@@ -723,18 +734,29 @@ private:
         const Token &first = reader.take();
         if (first.kind == Token::Kind::Label) {
             if (!reader.takeIf(':'))
-                reader.fail("Eine Sprungmarke steht allein in ihrer Zeile und endet mit einem "
-                            "Doppelpunkt, etwa „@1:“.");
-            if (!reader.atEnd())
-                reader.fail("Nach der Sprungmarke steht nichts mehr in derselben Zeile; der "
-                            "Befehl gehört in die nächste.");
+                reader.fail("Eine Sprungmarke endet mit einem Doppelpunkt, etwa „@1:“.");
             if (const auto before = labels_.find(first.lower); before != labels_.end())
                 throw LineError{first.offset, "Die Sprungmarke " + quoted(first.text) +
                                                   " steht schon in Zeile " +
                                                   std::to_string(before->second + 1) + "."};
-            labels_.emplace(first.lower, i);
-            line.kind = LineKind::Label;
+            if (reader.atEnd()) {
+                labels_.emplace(first.lower, i);
+                line.kind = LineKind::Label;
+                line.label = first.lower;
+                return line;
+            }
+            // "@1: mov ax, 1": the label names the instruction after it on its line, as
+            // every x86 assembler reads it.
             line.label = first.lower;
+            const Token &mnemonic = reader.take();
+            if (mnemonic.kind != Token::Kind::Word || mnemonic.lower == "asm" ||
+                mnemonic.lower == "end")
+                throw LineError{mnemonic.offset, "Nach der Sprungmarke steht ein Befehl wie "
+                                                 "„mov“ oder nichts mehr."};
+            line.kind = LineKind::Instruction;
+            line.instruction = instructionOf(reader, mnemonic, text.size());
+            labels_.emplace(first.lower, i);
+            begun_ = true;
             return line;
         }
         if (first.kind != Token::Kind::Word)

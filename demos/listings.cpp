@@ -227,8 +227,8 @@ std::string text(Listing listing)
 std::size_t lineAfterLabel(Listing listing, std::string_view name)
 {
     for (std::size_t i = 0; i < listing.size(); ++i) {
-        if (listing[i].kind == LineKind::Label && listing[i].label == name)
-            return i + 1;
+        if (listing[i].label == name) // "@1:" alone, or before an instruction on its line
+            return listing[i].kind == LineKind::Label ? i + 1 : i;
     }
     return listing.size();
 }

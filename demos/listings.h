@@ -184,7 +184,8 @@ struct Line {
     LineKind kind = LineKind::Blank;
     Instruction instruction{}; // for LineKind::Instruction
     Statement statement{};     // for LineKind::Statement
-    std::string_view label;    // for LineKind::Label: the name it defines, "@1"
+    std::string_view label;    // the name a label defines, "@1": on its own line (LineKind::Label)
+                               // or before the instruction on its line
     int highLevelLine = -1;    // the page's high-level line this instruction carries out
 };
 
@@ -205,8 +206,8 @@ const Page &page(int number);
 // The listing as the window stores it: its lines joined by "\n".
 std::string text(Listing listing);
 
-// The index of the first line after the label `name`, where a jump to it goes on; the size of
-// the listing when there is no such label.
+// The index of the line where a jump to the label `name` goes on: the line after "@1:" alone,
+// or the line "@1: mov ax, 1" itself; the size of the listing when there is no such label.
 std::size_t lineAfterLabel(Listing listing, std::string_view name);
 
 } // namespace demos::listings

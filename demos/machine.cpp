@@ -224,7 +224,12 @@ std::string faultText(const code::Code &code, Core core)
         if (!address.inX)
             return "Die Adresse zeigt nicht in Array x: Genau ein Register darin (oder x[…]) "
                    "muss eine Adresse in Array x halten, etwa aus „mov edi, offset x“.";
-        return "Die Adresse x + " + std::to_string(address.offset) +
+        // Addresses wrap at 2^32: x + 4294967294 is the byte two below x.
+        const auto distance = static_cast<std::int32_t>(address.offset);
+        const std::string where = distance < 0
+                                      ? "x \u2212 " + std::to_string(-std::int64_t{distance})
+                                      : "x + " + std::to_string(distance);
+        return "Die Adresse " + where +
                " liegt außerhalb von Array x: Array x hat die Bytes 0 bis " +
                std::to_string(listings::bytesOfX - 1) + " (50001 Words).";
     }
@@ -232,6 +237,11 @@ std::string faultText(const code::Code &code, Core core)
         return "Auf dieser Seite gibt es kein Array x, also keinen Speicher, auf den [...] "
                "zeigen könnte.";
     case Fault::Unknown:
+        if ((in.op == listings::Op::Loop || in.op == listings::Op::Jecxz) && core.known[2] != 0)
+            return "ECX ist nur zum Teil bekannt: Der Befehl " +
+                   std::string(listings::mnemonic(in.op)) +
+                   " prüft alle 32 Bit von ECX, doch einige davon hat noch kein Befehl gesetzt, "
+                   "etwa die oberen 16 nach „mov cx, …“.";
         if (in.op == listings::Op::Loop || in.op == listings::Op::Jecxz)
             return "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt.";
         if (in.target.kind == code::Ref::Kind::Memory || in.source.kind == code::Ref::Kind::Memory)

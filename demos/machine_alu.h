@@ -152,6 +152,48 @@ std::uint32_t signExtension(int width, std::uint32_t a);
 // when that depends on a flag that is unknown. Other instructions: nothing.
 std::optional<bool> condition(Op jump, FlagBits flags);
 
+// The same instructions on operands of which only some bits are known. Bits: `bits` holds the
+// known ones (each unknown bit is 0 there), `known` says which they are. A result bit, and a
+// flag, is known exactly where the processor gives the same for every content of the unknown
+// bits, with these limits: the bitwise and additive instructions are exact bit by bit (add and
+// sub by the carries of the smallest and the largest filling, which every other lies between),
+// and so are their CF and the flags of and, or, xor and test; ZF, SF and OF of the additive
+// ones are known where the known bits alone decide them (a known 1 in the result clears ZF).
+// mul, imul, div and idiv are known when their operands are, or when the result is fixed anyway
+// (a factor of 0; 0 divided by a divisor with a 1 in it). Known values are those of the
+// instruction on the operands with every unknown bit 0: that is one of the fillings, and a known
+// bit is the same for all of them.
+struct Bits {
+    std::uint32_t bits = 0;
+    std::uint32_t known = 0;
+    bool operator==(const Bits &) const = default;
+};
+
+struct KnownResult {
+    Bits value;
+    FlagEffect flags; // what it writes but cannot know is in `undefined`
+};
+
+// add adc sub sbb cmp test and or xor inc dec neg not. `same`: the source is the target
+// register itself, as in `xor eax, eax`, so that both hold the same bits whatever they are.
+KnownResult arithmeticBits(Op op, int width, Bits a, Bits b, FlagBits before, bool same);
+
+// shl shr sar by a count whose low five bits are known.
+KnownResult shiftBits(Op op, int width, Bits a, std::uint32_t count);
+
+// mul and imul: the low and high halves, with the flags.
+struct KnownProduct {
+    Bits low, high;
+    FlagEffect flags;
+};
+KnownProduct multiplyBits(Op op, int width, Bits a, Bits b);
+
+// movzx and movsx from `from` bits.
+Bits extendBits(Op op, int from, Bits a);
+
+// cwd and cdq: the upper half, known when a's sign bit is.
+Bits signExtensionBits(int width, Bits a);
+
 // The definitions follow, here so that the machine's inner loop can inline them.
 
 namespace detail
@@ -415,6 +457,209 @@ TAVELIN_INLINE std::uint32_t extend(Op op, int from, std::uint32_t a)
 TAVELIN_INLINE std::uint32_t signExtension(int width, std::uint32_t a)
 {
     return (a & signBitOf(width)) ? maskOf(width) : 0;
+}
+
+namespace detail
+{
+// The effect of the instruction on the operands with their unknown bits 0, keeping as set only
+// the flags in `determined`; the rest it writes become unknown.
+constexpr FlagEffect onlyDetermined(FlagEffect effect, std::uint8_t determined)
+{
+    const auto kept = static_cast<std::uint8_t>(effect.set & determined);
+    return {kept, static_cast<std::uint8_t>(effect.value & kept),
+            static_cast<std::uint8_t>((effect.set | effect.undefined) & ~kept & allFlags), 0};
+}
+
+// Which of ZF and SF the known bits of a result decide.
+constexpr std::uint8_t zeroAndSignDetermined(Bits r, int width)
+{
+    const std::uint32_t mask = maskOf(width);
+    std::uint8_t determined = 0;
+    if ((r.known & mask) == mask || (r.bits & r.known & mask) != 0)
+        determined |= zf;
+    if (r.known & signBitOf(width))
+        determined |= sf;
+    return determined;
+}
+
+// a + b + carry in; the carry either known (`carryKnown`) or 0 or 1. Each result bit is known
+// where its operand bits are and the carry into it is the same for the smallest and the
+// largest sum, and so then for every sum between them. `carryOut`: whether the carry out of
+// the top bit is known.
+constexpr Bits sumBits(int width, Bits a, Bits b, bool carry, bool carryKnown, bool &carryOut)
+{
+    const std::uint64_t mask = maskOf(width);
+    const std::uint64_t unknownA = ~a.known & mask, unknownB = ~b.known & mask;
+    const std::uint64_t least = (a.bits & mask) + (b.bits & mask) + (carryKnown && carry);
+    const std::uint64_t most = least + unknownA + unknownB + !carryKnown;
+    const std::uint64_t carriesDiffer = least ^ most;
+    carryOut = ((carriesDiffer >> width) & 1) == 0;
+    const auto unknown = static_cast<std::uint32_t>((carriesDiffer | unknownA | unknownB) & mask);
+    return {static_cast<std::uint32_t>(least) & ~unknown & static_cast<std::uint32_t>(mask),
+            ~unknown & static_cast<std::uint32_t>(mask)};
+}
+
+constexpr Bits notBits(int width, Bits a)
+{
+    return {~a.bits & a.known & maskOf(width), a.known & maskOf(width)};
+}
+} // namespace detail
+
+inline KnownResult arithmeticBits(Op op, int width, Bits a, Bits b, FlagBits before, bool same)
+{
+    const std::uint32_t mask = maskOf(width), sign = signBitOf(width);
+    a = {a.bits & a.known & mask, a.known & mask};
+    b = same ? a : Bits{b.bits & b.known & mask, b.known & mask};
+    const bool carries = op == Op::Adc || op == Op::Sbb;
+    const bool carryKnown = !carries || (before.known & cf);
+    const bool carry = carries && carryKnown && (before.value & cf);
+    const Result concrete = arithmetic(op, width, a.bits, b.bits, carry);
+    Bits r;
+    std::uint8_t determined = 0;
+    const auto knownIf = [](bool known, std::uint8_t flag) { return known ? flag : 0; };
+    switch (op) {
+    case Op::Add:
+    case Op::Adc:
+    case Op::Sub:
+    case Op::Sbb:
+    case Op::Cmp:
+    case Op::Inc:
+    case Op::Dec:
+    case Op::Neg: {
+        const bool subtracts =
+            op == Op::Sub || op == Op::Sbb || op == Op::Cmp || op == Op::Dec || op == Op::Neg;
+        if (op == Op::Inc || op == Op::Dec)
+            b = {1, mask};
+        if (op == Op::Neg) {
+            b = a;
+            a = {0, mask};
+        }
+        if (same && op != Op::Add && op != Op::Adc) {
+            // x - x is 0 and sets no borrow, whatever x is; sbb leaves -CF
+            r = carryKnown ? Bits{concrete.value, mask} : Bits{};
+            determined = static_cast<std::uint8_t>(of | knownIf(carryKnown, cf | zf | sf));
+            break;
+        }
+        // a - b - c is a + ~b + (1 - c): the same carries, CF is their borrow
+        const Bits addend = subtracts ? detail::notBits(width, b) : b;
+        const bool carryIn = subtracts ? !carry : carry;
+        bool carryOut = false;
+        r = detail::sumBits(width, a, addend, carryIn, carryKnown, carryOut);
+        determined = knownIf(carryOut, cf);
+        // OF: the operands' signs agree and the result's differs
+        const bool signA = a.known & sign, signB = addend.known & sign;
+        if ((signA && signB && ((a.bits ^ addend.bits) & sign)) ||
+            (signA && signB && (r.known & sign)))
+            determined |= of;
+        break;
+    }
+    case Op::And:
+    case Op::Test:
+        r.known = (a.known & b.known) | (a.known & ~a.bits) | (b.known & ~b.bits);
+        r.bits = concrete.value & r.known;
+        determined = cf | of;
+        break;
+    case Op::Or:
+        r.known = (a.known & b.known) | a.bits | b.bits;
+        r.bits = concrete.value & r.known;
+        determined = cf | of;
+        break;
+    case Op::Xor:
+        r = same ? Bits{0, mask} : Bits{concrete.value & a.known & b.known, a.known & b.known};
+        determined = cf | of;
+        break;
+    case Op::Not:
+        r = detail::notBits(width, a);
+        break;
+    default:
+        r = a;
+        break;
+    }
+    if (op == Op::Add || op == Op::Adc) {
+        if (same) { // x + x is x shifted left by one, and the carry in its lowest bit
+            r = {concrete.value & mask, (a.known << 1 | (carryKnown ? 1u : 0u)) & mask};
+            r.bits &= r.known;
+            const std::uint32_t next = sign >> 1;
+            determined =
+                static_cast<std::uint8_t>(knownIf(a.known & sign, cf) |
+                                          knownIf((a.known & (sign | next)) == (sign | next), of));
+        }
+    }
+    determined |= detail::zeroAndSignDetermined(r, width);
+    return {r, detail::onlyDetermined(concrete.flags, determined)};
+}
+
+inline KnownResult shiftBits(Op op, int width, Bits a, std::uint32_t count)
+{
+    const std::uint32_t mask = maskOf(width), sign = signBitOf(width);
+    a = {a.bits & a.known & mask, a.known & mask};
+    count &= 31;
+    const Result concrete = shift(op, width, a.bits, count);
+    if (count == 0)
+        return {a, {}};
+    // Where each bit comes from: the known mask shifted as the bits are, the bits shifted in
+    // known (0, or for sar the sign, known where it is).
+    Bits r{concrete.value, 0};
+    std::uint32_t sourceKnown = a.known; // a's bits, for CF
+    switch (op) {
+    case Op::Shl:
+        r.known = (count >= 32 ? 0 : (a.known << count) | ((1u << count) - 1)) & mask;
+        break;
+    case Op::Shr:
+        r.known = ((a.known >> count) | ~(mask >> count)) & mask;
+        break;
+    default:
+        sourceKnown = static_cast<std::uint32_t>(signedOf(a.known, width));
+        r.known = static_cast<std::uint32_t>(static_cast<std::int32_t>(sourceKnown) >>
+                                             (count > 31 ? 31 : count)) &
+                  mask;
+        break;
+    }
+    r.bits &= r.known;
+    std::uint8_t determined = detail::zeroAndSignDetermined(r, width);
+    // CF is the last bit shifted out
+    const std::uint32_t out =
+        op == Op::Shl ? (count <= static_cast<std::uint32_t>(width) ? (width - count) : 0)
+                      : count - 1;
+    const bool carryKnown =
+        op == Op::Shl ? count <= static_cast<std::uint32_t>(width) && (sourceKnown >> out & 1)
+                      : (static_cast<std::uint64_t>(sourceKnown) >> (out > 31 ? 31 : out) & 1);
+    if (carryKnown)
+        determined |= cf;
+    if (count == 1) {
+        if (op == Op::Sar || (op == Op::Shr && (a.known & sign)) ||
+            (op == Op::Shl && carryKnown && (r.known & sign)))
+            determined |= of;
+    }
+    return {r, detail::onlyDetermined(concrete.flags, determined)};
+}
+
+inline KnownProduct multiplyBits(Op op, int width, Bits a, Bits b)
+{
+    const std::uint32_t mask = maskOf(width);
+    const bool knownA = (a.known & mask) == mask, knownB = (b.known & mask) == mask;
+    const bool zero = (knownA && (a.bits & mask) == 0) || (knownB && (b.bits & mask) == 0);
+    const Product p = multiply(op, width, a.bits & a.known, b.bits & b.known);
+    if ((knownA && knownB) || zero)
+        return {{p.low, mask}, {p.high, mask}, p.flags};
+    return {{}, {}, p.flags.unknown()};
+}
+
+inline Bits extendBits(Op op, int from, Bits a)
+{
+    const std::uint32_t mask = maskOf(from);
+    a = {a.bits & a.known & mask, a.known & mask};
+    if (op == Op::Movzx)
+        return {a.bits, a.known | ~mask};
+    const auto known = static_cast<std::uint32_t>(signedOf(a.known, from));
+    return {extend(op, from, a.bits) & known, known};
+}
+
+inline Bits signExtensionBits(int width, Bits a)
+{
+    if (!(a.known & signBitOf(width)))
+        return {};
+    return {signExtension(width, a.bits), maskOf(width)};
 }
 
 } // namespace demos::machine::alu

@@ -555,15 +555,28 @@ TAVELIN_HOT void writeFast(Core &c, std::uint8_t reg, std::uint32_t bits, bool k
         c.inX = pointers;
 }
 
-template <int Width, Ref::Kind Kind> TAVELIN_HOT void moveFast(Core &c, const Instr &in)
+// The plain forms take only operands whose bits are all known: others go the way step() goes,
+// which knows them bit by bit.
+template <int Width, Ref::Kind Kind>
+TAVELIN_HOT void moveFast(Core &c, const Instr &in, const Code &code)
 {
+    if (!knownOf<Width, Kind>(c, in.source)) [[unlikely]] {
+        moveKind(c, in, code, nullptr);
+        return;
+    }
     writeFast<Width>(c, in.target.reg, bitsOf<Width, Kind>(c, in.source),
                      knownOf<Width, Kind>(c, in.source), inXOf<Width, Kind>(c, in.source));
 }
 
-template <int Width, Ref::Kind Kind> TAVELIN_HOT void arithmeticFast(Core &c, const Instr &in)
+template <int Width, Ref::Kind Kind>
+TAVELIN_HOT void arithmeticFast(Core &c, const Instr &in, const Code &code)
 {
     constexpr auto Register = Ref::Kind::Register;
+    if (!knownOf<Width, Register>(c, in.target) || !knownOf<Width, Kind>(c, in.source))
+        [[unlikely]] {
+        applyFlags(c, arithmeticKind(c, in, code, nullptr).flags);
+        return;
+    }
     const std::uint32_t a = bitsOf<Width, Register>(c, in.target);
     const std::uint32_t b = bitsOf<Width, Kind>(c, in.source);
     const alu::Result r = alu::arithmetic(in.op, Width, a, b, false);
@@ -581,9 +594,14 @@ template <int Width, Ref::Kind Kind> TAVELIN_HOT void arithmeticFast(Core &c, co
 
 // mul and imul with one operand: the product in DX:AX or EDX:EAX. CF and OF are set, SF and
 // ZF undefined, so afterwards every flag is either known or not.
-template <int Width, Ref::Kind Kind> TAVELIN_HOT void multiplyFast(Core &c, const Instr &in)
+template <int Width, Ref::Kind Kind>
+TAVELIN_HOT void multiplyFast(Core &c, const Instr &in, const Code &code)
 {
     constexpr std::uint32_t mask = alu::maskOf(Width);
+    if (!knownOf<Width, Kind>(c, in.source) || (c.known[0] & mask) != mask) [[unlikely]] {
+        applyFlags(c, multiplyKind(c, in, code, nullptr).flags);
+        return;
+    }
     const std::uint32_t a = c.bits[0] & mask;
     const std::uint32_t b = bitsOf<Width, Kind>(c, in.source);
     const bool known = knownOf<Width, Kind>(c, in.source) && (c.known[0] & mask) == mask;
@@ -622,7 +640,13 @@ TAVELIN_HOT bool storeFast(Core &c, const Instr &in, const Code &code, Memory *m
     bool known = true;
     if (from.kind == Ref::Kind::Register) {
         bits = (c.bits[from.reg] >> from.shift) & from.mask;
-        known = ((c.known[from.reg] >> from.shift) & from.mask) == from.mask;
+        const std::uint32_t knownBits = (c.known[from.reg] >> from.shift) & from.mask;
+        known = knownBits == from.mask;
+        if (!known && knownBits != 0) [[unlikely]] {
+            // some bytes known: written one by one, as step() does
+            writeBits(c, to, code, memory, {offset, Fault::None, inX}, bits, knownBits);
+            return true;
+        }
     }
     if (memory && !code.storesOnlyShown)
         memory->write(offset, to.width, bits, known);
@@ -649,6 +673,11 @@ TAVELIN_HOT bool loadFast(Core &c, const Instr &in, const Code &code, const Memo
         if (memory) {
             known = true;
             bits = memory->read(offset, from.width, known);
+            if (!known) [[unlikely]] {
+                writeRegisterBits(c, to.reg, to.shift, to.mask, to.width, bits,
+                                  memory->knownMask(offset, from.width));
+                return true;
+            }
         }
     }
     writeRegister(c, to.reg, to.shift, to.mask, to.width, bits, known);
@@ -737,7 +766,7 @@ std::uint64_t run(Core &c, const Code &code, Memory *memory, std::uint64_t budge
     } while (false)
 #define TAVELIN_HANDLER(label, handler, width, kind)                                               \
     label:                                                                                         \
-    handler<width, Ref::Kind::kind>(c, *in);                                                       \
+    handler<width, Ref::Kind::kind>(c, *in, code);                                                 \
     in = in->straight ? in + 1 : base + in->next;                                                  \
     TAVELIN_NEXT();
 

@@ -126,6 +126,15 @@ public:
     Memory(const Memory &) = delete;
     Memory &operator=(const Memory &) = delete;
 
+    // Which of the bits of `width` from `offset` are known: whole bytes.
+    std::uint32_t knownMask(std::uint32_t offset, int width) const
+    {
+        std::uint32_t mask = 0;
+        for (int i = 0; i < width / 8; ++i)
+            mask |= known_[offset + i] ? 0xFFu << (8 * i) : 0;
+        return mask;
+    }
+
     std::uint32_t read(std::uint32_t offset, int width, bool &known) const
     {
         std::uint32_t value = 0;
@@ -179,11 +188,15 @@ private:
     std::size_t changes_ = 0;
 };
 
-// A read operand: its bits, whether all of them are known, and whether it is an address in x.
+// A read operand: its bits, whether all of them are known, and whether it is an address in x;
+// `knownBits` says which of its bits are known (unknown ones are 0 in `bits`).
 struct Value {
     std::uint32_t bits = 0;
     bool known = false;
     bool inX = false;
+    std::uint32_t knownBits = 0;
+
+    alu::Bits asBits() const { return {bits & knownBits, knownBits}; }
 };
 
 // What an instruction did besides writing its results.
@@ -238,8 +251,9 @@ TAVELIN_HOT Address addressOf(const Core &c, const Ref &r, const Code &code)
 TAVELIN_HOT Value readRegister(const Core &c, std::uint8_t reg, std::uint8_t shift,
                                std::uint32_t mask, int width)
 {
-    const bool known = ((c.known[reg] >> shift) & mask) == mask;
-    return {(c.bits[reg] >> shift) & mask, known, width == 32 && (c.inX >> reg & 1)};
+    const std::uint32_t knownBits = (c.known[reg] >> shift) & mask;
+    return {(c.bits[reg] >> shift) & mask & knownBits, knownBits == mask,
+            width == 32 && (c.inX >> reg & 1), knownBits};
 }
 
 TAVELIN_HOT Value read(Core &c, const Ref &r, const Code &code, const Memory *memory)
@@ -247,12 +261,14 @@ TAVELIN_HOT Value read(Core &c, const Ref &r, const Code &code, const Memory *me
     switch (r.kind) {
     case Ref::Kind::Register:
         return readRegister(c, r.reg, r.shift, r.mask, r.width);
-    case Ref::Kind::Variable:
-        return {c.vars[r.value], (c.varsKnown >> r.value & 1) != 0, false};
+    case Ref::Kind::Variable: {
+        const bool known = (c.varsKnown >> r.value & 1) != 0;
+        return {c.vars[r.value], known, false, known ? r.mask : 0};
+    }
     case Ref::Kind::Immediate:
-        return {r.value, true, false};
+        return {r.value, true, false, r.mask};
     case Ref::Kind::Offset:
-        return {0, true, true}; // counted from x itself
+        return {0, true, true, r.mask}; // counted from x itself
     case Ref::Kind::Memory: {
         if (code.storesOnlyShown)
             return {};
@@ -265,7 +281,8 @@ TAVELIN_HOT Value read(Core &c, const Ref &r, const Code &code, const Memory *me
             return {};
         bool known = true;
         const std::uint32_t bits = memory->read(address.offset, r.width, known);
-        return {bits, known, false};
+        const std::uint32_t knownBits = memory->knownMask(address.offset, r.width);
+        return {bits & knownBits, known, false, knownBits};
     }
     default:
         return {};
@@ -282,14 +299,16 @@ TAVELIN_HOT Address targetOf(Core &c, const Ref &r, const Code &code)
     return address;
 }
 
-TAVELIN_HOT void writeRegister(Core &c, std::uint8_t reg, std::uint8_t shift, std::uint32_t mask,
-                               int width, std::uint32_t bits, bool known, bool inX = false)
+// `knownBits`: which of the `width` bits written are known.
+TAVELIN_HOT void writeRegisterBits(Core &c, std::uint8_t reg, std::uint8_t shift,
+                                   std::uint32_t mask, int width, std::uint32_t bits,
+                                   std::uint32_t knownBits, bool inX = false)
 {
     const std::uint32_t m = mask << shift;
-    if (!known)
-        bits = 0; // unknown bits are kept as 0, so that equal states compare equal
+    knownBits &= mask;
+    bits &= knownBits; // unknown bits are kept as 0, so that equal states compare equal
     c.bits[reg] = (c.bits[reg] & ~m) | ((bits << shift) & m);
-    c.known[reg] = known ? (c.known[reg] | m) : (c.known[reg] & ~m);
+    c.known[reg] = (c.known[reg] & ~m) | (knownBits << shift);
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << reg);
     const auto pointers =
         static_cast<std::uint8_t>((inX && width == 32) ? (c.inX | bit) : (c.inX & ~bit));
@@ -297,15 +316,25 @@ TAVELIN_HOT void writeRegister(Core &c, std::uint8_t reg, std::uint8_t shift, st
         c.inX = pointers;
 }
 
+TAVELIN_HOT void writeRegister(Core &c, std::uint8_t reg, std::uint8_t shift, std::uint32_t mask,
+                               int width, std::uint32_t bits, bool known, bool inX = false)
+{
+    writeRegisterBits(c, reg, shift, mask, width, bits, known ? mask : 0, inX);
+}
+
 void recordStore(Core &c, const Ref &r, const Code &code, Address address, std::uint32_t bits,
                  bool known);
 
-TAVELIN_HOT void write(Core &c, const Ref &r, const Code &code, Memory *memory, Address address,
-                       std::uint32_t bits, bool known, bool inX = false)
+// `knownBits`: which bits written are known. A variable is known only as a whole, a byte of x
+// only with all of its bits.
+TAVELIN_HOT void writeBits(Core &c, const Ref &r, const Code &code, Memory *memory, Address address,
+                           std::uint32_t bits, std::uint32_t knownBits, bool inX = false)
 {
+    knownBits &= r.mask;
+    const bool known = knownBits == r.mask;
     switch (r.kind) {
     case Ref::Kind::Register:
-        writeRegister(c, r.reg, r.shift, r.mask, r.width, bits, known, inX);
+        writeRegisterBits(c, r.reg, r.shift, r.mask, r.width, bits, knownBits, inX);
         break;
     case Ref::Kind::Variable: {
         c.vars[r.value] = known ? bits & r.mask : 0;
@@ -314,13 +343,34 @@ TAVELIN_HOT void write(Core &c, const Ref &r, const Code &code, Memory *memory, 
         break;
     }
     case Ref::Kind::Memory:
-        if (memory && !code.storesOnlyShown)
-            memory->write(address.offset, r.width, bits & r.mask, known);
+        if (memory && !code.storesOnlyShown) {
+            if (known || knownBits == 0) {
+                memory->write(address.offset, r.width, bits & r.mask, known);
+            } else {
+                for (int i = 0; i < r.width / 8; ++i)
+                    memory->write(address.offset + static_cast<std::uint32_t>(i), 8,
+                                  bits >> (8 * i), (knownBits >> (8 * i) & 0xFF) == 0xFF);
+            }
+        }
         recordStore(c, r, code, address, bits & r.mask, known);
         break;
     default:
         break;
     }
+}
+
+TAVELIN_HOT void write(Core &c, const Ref &r, const Code &code, Memory *memory, Address address,
+                       std::uint32_t bits, bool known, bool inX = false)
+{
+    writeBits(c, r, code, memory, address, bits, known ? r.mask : 0, inX);
+}
+
+// The source is the target register itself, as in `xor eax, eax`.
+TAVELIN_HOT bool sameRegister(const Instr &in)
+{
+    return in.target.kind == Ref::Kind::Register && in.source.kind == Ref::Kind::Register &&
+           in.target.reg == in.source.reg && in.target.shift == in.source.shift &&
+           in.target.width == in.source.width;
 }
 
 // The accumulator halves of mul and div: AL and AH, AX and DX, or EAX and EDX.
@@ -341,7 +391,8 @@ TAVELIN_HOT Effect moveKind(Core &c, const Instr &in, const Code &code, Memory *
     const std::uint32_t mask = alu::maskOf(in.width);
     if (in.op == Op::Cwd || in.op == Op::Cdq) {
         const Value a = readRegister(c, 0, 0, mask, in.width);
-        writeRegister(c, 3, 0, mask, in.width, alu::signExtension(in.width, a.bits), a.known);
+        const alu::Bits upper = alu::signExtensionBits(in.width, a.asBits());
+        writeRegisterBits(c, 3, 0, mask, in.width, upper.bits, upper.known);
         return {};
     }
     const Address address = targetOf(c, in.target, code);
@@ -350,9 +401,10 @@ TAVELIN_HOT Effect moveKind(Core &c, const Instr &in, const Code &code, Memory *
     const Value v = read(c, in.source, code, memory);
     if (c.fault != Fault::None)
         return {};
-    const std::uint32_t bits =
-        in.op == Op::Mov ? v.bits : alu::extend(in.op, in.source.width, v.bits) & mask;
-    write(c, in.target, code, memory, address, bits, v.known, in.op == Op::Mov && v.inX);
+    const alu::Bits bits =
+        in.op == Op::Mov ? v.asBits() : alu::extendBits(in.op, in.source.width, v.asBits());
+    writeBits(c, in.target, code, memory, address, bits.bits & mask, bits.known & mask,
+              in.op == Op::Mov && v.inX);
     return {};
 }
 
@@ -366,11 +418,8 @@ TAVELIN_HOT Effect arithmeticKind(Core &c, const Instr &in, const Code &code, Me
     const Value b = read(c, in.source, code, memory);
     if (c.fault != Fault::None)
         return {};
-    const bool carries = in.op == Op::Adc || in.op == Op::Sbb;
-    const bool known = a.known && (in.source.kind == Ref::Kind::None || b.known) &&
-                       (!carries || (flagsOf(c).known & alu::cf));
-    const alu::Result r =
-        alu::arithmetic(in.op, in.width, a.bits, b.bits, (flagsOf(c).value & alu::cf) != 0);
+    const alu::KnownResult r =
+        alu::arithmeticBits(in.op, in.width, a.asBits(), b.asBits(), flagsOf(c), sameRegister(in));
     if (in.op != Op::Cmp && in.op != Op::Test) {
         bool inX = false; // an address in x plus or minus a number stays one
         if (in.op == Op::Add)
@@ -379,9 +428,9 @@ TAVELIN_HOT Effect arithmeticKind(Core &c, const Instr &in, const Code &code, Me
             inX = a.inX && !b.inX;
         else if (in.op == Op::Inc || in.op == Op::Dec)
             inX = a.inX;
-        write(c, in.target, code, memory, address, r.value, known, inX);
+        writeBits(c, in.target, code, memory, address, r.value.bits, r.value.known, inX);
     }
-    return {known ? r.flags : r.flags.unknown()};
+    return {r.flags};
 }
 
 // shl shr sar.
@@ -394,14 +443,14 @@ TAVELIN_HOT Effect shiftKind(Core &c, const Instr &in, const Code &code, Memory 
     const Value count = read(c, in.source, code, memory);
     if (c.fault != Fault::None)
         return {};
-    if (!count.known) { // whether anything changes is unknown
+    if ((count.knownBits & 31) != 31) { // whether anything changes is unknown
         write(c, in.target, code, memory, address, 0, false);
         return {{0, 0, alu::allFlags}};
     }
-    const alu::Result r = alu::shift(in.op, in.width, a.bits, count.bits);
+    const alu::KnownResult r = alu::shiftBits(in.op, in.width, a.asBits(), count.bits);
     if ((count.bits & 31) != 0)
-        write(c, in.target, code, memory, address, r.value, a.known);
-    return {a.known ? r.flags : r.flags.unknown()};
+        writeBits(c, in.target, code, memory, address, r.value.bits, r.value.known);
+    return {r.flags};
 }
 
 // mul imul div idiv.
@@ -413,25 +462,29 @@ TAVELIN_HOT Effect multiplyKind(Core &c, const Instr &in, const Code &code, Memo
         return {};
     if (in.target.kind != Ref::Kind::None) { // imul with two operands
         const Value a = read(c, in.target, code, memory);
-        const alu::Product p = alu::multiply(in.op, in.width, a.bits, b.bits);
-        const bool known = a.known && b.known;
-        write(c, in.target, code, memory, {}, p.low, known);
-        return {known ? p.flags : p.flags.unknown()};
+        const alu::KnownProduct p = alu::multiplyBits(in.op, in.width, a.asBits(), b.asBits());
+        writeBits(c, in.target, code, memory, {}, p.low.bits, p.low.known);
+        return {p.flags};
     }
     const Halves h = halvesOf(in.width);
     const Value low = readRegister(c, h.low, 0, mask, in.width);
     if (in.op == Op::Mul || in.op == Op::Imul) {
-        const alu::Product p = alu::multiply(in.op, in.width, low.bits, b.bits);
-        const bool known = low.known && b.known;
-        writeRegister(c, h.low, 0, mask, in.width, p.low, known);
-        writeRegister(c, h.high, h.highShift, mask, in.width, p.high, known);
-        return {known ? p.flags : p.flags.unknown()};
+        const alu::KnownProduct p = alu::multiplyBits(in.op, in.width, low.asBits(), b.asBits());
+        writeRegisterBits(c, h.low, 0, mask, in.width, p.low.bits, p.low.known);
+        writeRegisterBits(c, h.high, h.highShift, mask, in.width, p.high.bits, p.high.known);
+        return {p.flags};
     }
     const Value high = readRegister(c, h.high, h.highShift, mask, in.width);
     const alu::FlagEffect undefined{0, 0, alu::allFlags};
     if (b.known && (b.bits & mask) == 0) {
         c.fault = Fault::Divide;
         return {};
+    }
+    if (low.known && high.known && (low.bits | high.bits) == 0 && (b.bits & b.knownBits) != 0) {
+        // 0 divided by a divisor with a 1 in it: 0, remainder 0, whatever the other bits are
+        writeRegister(c, h.low, 0, mask, in.width, 0, true);
+        writeRegister(c, h.high, h.highShift, mask, in.width, 0, true);
+        return {undefined};
     }
     if (!(low.known && high.known && b.known)) {
         writeRegister(c, h.low, 0, mask, in.width, 0, false);

@@ -350,12 +350,16 @@ bool runPass(const Loop &loop, const Code &code, Core &c, Pass &pass)
         if (i == loop.exitTest && in.op != Op::Loop) {
             const code::Value a = code::read(c, in.target, code, nullptr);
             const code::Value b = code::read(c, in.source, code, nullptr);
+            if (!a.known || (in.source.kind != Ref::Kind::None && !b.known))
+                return false; // partly known: the interpreter follows it bit by bit
             pass.exit =
                 alu::arithmetic(in.op, in.width, a.bits, b.bits, code::flagsOf(c).value & alu::cf)
                     .value;
         }
         if (in.target.kind == Ref::Kind::Memory) {
             const code::Value v = code::read(c, in.source, code, nullptr);
+            if (!v.known && v.knownBits != 0)
+                return false; // stored byte by byte: interpreted
             pass.stores.push_back(
                 {code::addressOf(c, in.target, code).offset, v.bits & in.target.mask, v.known});
         }
@@ -492,9 +496,29 @@ std::vector<Loop> find(Code &code)
     return loops;
 }
 
+namespace
+{
+// Whether each counter and product is wholly known or wholly unknown in `c`: the closed forms
+// carry no partly known value.
+bool wholeOrUnknown(const Loop &loop, const Core &c)
+{
+    const auto whole = [&](const Location &l) {
+        if (l.variable)
+            return true;
+        const std::uint32_t known = c.known[l.index] & alu::maskOf(l.width);
+        return known == 0 || known == alu::maskOf(l.width);
+    };
+    return std::all_of(loop.counters.begin(), loop.counters.end(), whole) &&
+           std::all_of(loop.products.begin(), loop.products.end(),
+                       [&](const Loop::Product &p) { return whole(p.where); });
+}
+} // namespace
+
 std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &entry,
                               std::uint64_t passLimit)
 {
+    if (!wholeOrUnknown(loop, entry))
+        return std::nullopt;
     Closed closed;
     closed.entry = entry;
     Core c = entry;
@@ -506,7 +530,8 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
     closed.passes = 1;
     if (!first.goesOn)
         return closed;
-    if (!runPass(loop, code, c, next))
+    if (!runPass(loop, code, c, next) || !wholeOrUnknown(loop, closed.second) ||
+        !wholeOrUnknown(loop, c))
         return closed; // the second pass is refused: the interpreter shows where
     closed.next = next.stores;
     closed.passes = 2;

@@ -4,7 +4,10 @@
 // small step limit, once with its loops worked out at once and once interpreted pass by pass:
 // both runs must agree at every position looked at. The page's repairs, taken on the text, must
 // change it and mark lines it has; an own version's verdicts must say whether its values are the
-// high-level ones. Nothing of the text ever runs natively.
+// high-level ones. Known bits: the run from registers and flags not yet known, stepped beside
+// the same run from a few random fillings of them, must at every step report known only bits
+// and flags that each filled run has too, with the same values, and go the same way. Nothing
+// of the text ever runs natively.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -60,6 +63,59 @@ std::vector<std::pair<listings::Var, std::uint32_t>> inputsFor(const listings::P
     return inputs;
 }
 
+// Every bit `partial` knows, `whole` knows too, with the same value.
+bool knowsNoMore(const machine::State &partial, const machine::State &whole)
+{
+    for (std::size_t r = 0; r < machine::registerCount; ++r) {
+        const machine::RegisterValue &p = partial.registers[r], &w = whole.registers[r];
+        if ((p.known & ~w.known) != 0 || ((p.bits ^ w.bits) & p.known) != 0)
+            return false;
+    }
+    for (std::size_t f = 0; f < machine::flagCount; ++f)
+        if (partial.flags[f] && partial.flags[f] != whole.flags[f])
+            return false;
+    for (std::size_t v = 0; v < partial.variables.size(); ++v)
+        if (partial.variables[v] && partial.variables[v] != whole.variables[v])
+            return false;
+    return !partial.store || partial.store == whole.store;
+}
+
+void checkKnownBits(int number, const machine::Program &program, const std::string &text)
+{
+    const machine::State start = program.at(0);
+    std::uint32_t seed = static_cast<std::uint32_t>(text.size()) * 2654435761u + 1;
+    const auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed ^ (seed >> 15);
+    };
+    for (int filling = 0; filling < 3; ++filling) {
+        machine::State whole = start;
+        for (machine::RegisterValue &r : whole.registers) {
+            r.bits = (r.bits & r.known) | (next() & ~r.known);
+            r.known = 0xFFFFFFFFu;
+        }
+        for (auto &f : whole.flags)
+            if (!f)
+                f = (next() & 1) != 0;
+        machine::State partial = start;
+        for (int k = 0; k < 300; ++k) {
+            check(knowsNoMore(partial, whole), "a bit known that a filled-in run does not give",
+                  number, text);
+            if (partial.line >= program.listing().size() || partial.fault != machine::Fault::None)
+                break;
+            machine::step(program.listing(), partial);
+            machine::step(program.listing(), whole);
+            if (partial.fault == machine::Fault::Divide)
+                check(whole.fault == machine::Fault::Divide,
+                      "a divide error the filled-in run does not have", number, text);
+            if (whole.fault != machine::Fault::None || partial.fault != machine::Fault::None)
+                break;
+            check(partial.line == whole.line, "a jump other than the filled-in run's", number,
+                  text);
+        }
+    }
+}
+
 void runBothWays(int number, const listings::Page &page, const assembler::Assembled &code,
                  const std::string &text)
 {
@@ -86,6 +142,7 @@ void runBothWays(int number, const listings::Page &page, const assembler::Assemb
           "worked out and interpreted: other contents of x", number, text);
     check(closed.endingText().empty() == (closed.ending() == machine::Ending::End),
           "a fault without words", number, text);
+    checkKnownBits(number, interpreted, text);
 }
 
 void checkOwnVersion(int number, const std::string &text)

@@ -220,6 +220,21 @@ TEST(Syntax, LabelsAliasesAndTheLinesAroundTheInstructions)
                                        "    dec ecx\n    jnz @LOOP\n    jz @loop\n  END;  \n   ");
 }
 
+// "@1: mov ax, 1" is a label and an instruction: a jump to @1 runs that instruction.
+TEST(Syntax, ALabelBeforeAnInstructionOnItsLine)
+{
+    const Result result = assemble("  mov ecx, 3\n@Top: dec ecx ; count down\n  jnz @top\n",
+                                   listings::page(3).declarations);
+    const listings::Listing listing = assembled(result);
+    ASSERT_EQ(listing.size(), 4u);
+    EXPECT_EQ(listing[1].kind, LineKind::Instruction);
+    EXPECT_EQ(listing[1].label, "@top");
+    EXPECT_EQ(listing[1].instruction, (Instruction{Op::Dec, reg(Reg::ECX), {}}));
+    EXPECT_EQ(listing[2].instruction, (Instruction{Op::Jne, label("@top"), {}}));
+    EXPECT_EQ(listings::lineAfterLabel(listing, "@top"), 1u);
+    EXPECT_EQ(listings::lineAfterLabel(listing, "@none"), 4u);
+}
+
 struct Wrong {
     const char *name;
     int page;
@@ -285,9 +300,24 @@ INSTANTIATE_TEST_SUITE_P(
         Wrong{"ShiftCountInAnotherRegister", 3, "shl eax, bl", 1, 10,
               "Um wie viele Stellen verschoben wird, steht in cl oder ist eine Zahl von 0 bis "
               "255."},
-        Wrong{"InstructionAfterLabel", 2, "@1: mov ax, 1", 1, 5,
-              "Nach der Sprungmarke steht nichts mehr in derselben Zeile; der Befehl gehört in "
-              "die nächste."},
+        Wrong{"ByteRegisterInAnAddress", 3, "mov [al + edi], cx", 1, 6,
+              "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: eax statt al."},
+        Wrong{"HighByteRegisterInAnAddress", 3, "mov cx, [edi + dh]", 1, 16,
+              "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: edx statt dh."},
+        Wrong{"IndexRegisterOf16BitsInAnAddress", 3, "mov cx, [ebx + si*2]", 1, 16,
+              "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: esi statt si."},
+        Wrong{"LabelWithoutColon", 2, "@1 mov ax, 1", 1, 4,
+              "Eine Sprungmarke endet mit einem Doppelpunkt, etwa „@1:“."},
+        Wrong{"LabelBeforeALabel", 2, "@1: @2:", 1, 5,
+              "Nach der Sprungmarke steht ein Befehl wie „mov“ oder nichts mehr."},
+        Wrong{"LabelWithInstructionTwice", 2, "@1: mov ax, 1\n@1: mov ax, 2", 2, 1,
+              "Die Sprungmarke „@1“ steht schon in Zeile 1."},
+        Wrong{"WrongInstructionAfterLabel", 2, "@1: mvo ax, 1", 1, 5, "Unbekannter Befehl „mvo“."},
+        Wrong{"EmptyText", 1, "", 1, 1, "Die Fassung enthält keinen Befehl."},
+        Wrong{"OnlyBlanksAndAComment", 1, "\n   \n; mov ax, 1\n", 1, 1,
+              "Die Fassung enthält keinen Befehl."},
+        Wrong{"AsmEndAndALabelButNoInstruction", 2, "asm\n@1:\nend;", 1, 1,
+              "Die Fassung enthält keinen Befehl."},
         Wrong{"InstructionAfterEnd", 1, "asm\nend;\n  mov ax, 1", 3, 3,
               "Nach end steht nichts mehr, was der Prozessor ausführt."},
         Wrong{"MissingComma", 1, "mov ax cx", 1, 8, "Hier fehlt ein Komma zwischen den Operanden."},

@@ -83,6 +83,9 @@ TEST(Catalogue, ReachesEveryKindOfExplanation)
         {"Flags in der Einzelschritt-Anzeige", "Bisher hat kein Befehl"},
         {"Flags in der Einzelschritt-Anzeige", "der Befehl inc ecx"},
         {"Zeile „Element“ in der Einzelschritt-Anzeige", "(als Nächstes)"},
+        {"Meldungen zu einer eigenen Fassung", "endet mit einem Doppelpunkt"},
+        {"Meldungen zu einer eigenen Fassung", "Die Fassung enthält keinen Befehl."},
+        {"Meldungen zu einer eigenen Fassung", "Die Adresse x − 2 liegt außerhalb"},
     };
     for (const auto &[section, fact] : expected)
         EXPECT_TRUE(has(section, fact)) << section << " lacks: " << fact;

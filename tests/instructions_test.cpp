@@ -6,6 +6,7 @@
 
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "assembler.h"
 #include "machine.h"
@@ -422,7 +423,8 @@ TEST(UnknownBits, SpreadToResultsAndFlagsButNoFurther)
     const State inc = unknownFrom("inc eax", Register::EAX);
     EXPECT_EQ(flagsText(inc), "1???") << "inc keeps CF";
     const State xorSelf = unknownFrom("xor eax, eax", Register::EAX);
-    EXPECT_EQ(xorSelf.get(Reg::EAX), std::nullopt) << "computed from unknown bits";
+    EXPECT_EQ(xorSelf.get(Reg::EAX), 0u) << "0 whatever EAX held";
+    EXPECT_EQ(flagsText(xorSelf), "0100");
     const State high = unknownFrom("mov ah, bl", Register::EAX);
     EXPECT_EQ(high.get(Reg::AH), 0x04u);
     EXPECT_EQ(high[Register::EAX].known, 0x0000FF00u);
@@ -434,6 +436,300 @@ TEST(UnknownBits, SpreadToResultsAndFlagsButNoFurther)
     EXPECT_EQ(divide.get(Reg::EAX), std::nullopt);
     const State jump = unknownFrom("loop @1\n@1:", Register::ECX);
     EXPECT_EQ(jump.fault, Fault::Unknown);
+}
+
+// The zeroing idioms and what a learner starts a counter with: the processor gives the same
+// whatever the register held before, and so does the machine.
+TEST(UnknownBits, WhatTheProcessorFixesIsKnown)
+{
+    struct Case {
+        const char *text;
+        Reg reg;
+        std::optional<std::uint32_t> value;
+        const char *flags; // CF ZF SF OF afterwards, from "1010" before
+    };
+    const Case cases[] = {
+        {"xor edx, edx", Reg::EDX, 0u, "0100"},
+        {"sub edx, edx", Reg::EDX, 0u, "0100"},
+        {"cmp edx, edx", Reg::EDX, std::nullopt, "0100"},
+        {"and edx, 0", Reg::EDX, 0u, "0100"},
+        {"or edx, -1", Reg::EDX, 0xFFFFFFFFu, "0010"},
+        {"sbb edx, edx", Reg::EDX, 0xFFFFFFFFu, "1010"}, // CF was 1
+        {"xor dx, dx", Reg::DX, 0u, "0100"},
+        {"xor dl, dl", Reg::DL, 0u, "0100"},
+        {"and dh, 0", Reg::DH, 0u, "0100"},
+        {"mov dx, 0", Reg::DX, 0u, "1010"},
+        {"shl edx, 31", Reg::EDX, std::nullopt, "????"}, // the low 31 bits are 0
+        {"shr edx, 31", Reg::EDX, std::nullopt, "??0?"}, // the upper 31 bits are 0
+        {"movzx edx, al", Reg::EDX, 0x00000004u, "1010"},
+        {"imul edx, eax", Reg::EDX, std::nullopt, "????"},
+    };
+    for (const Case &c : cases) {
+        State state;
+        state[Register::EAX] = {4, 0xFFFFFFFFu, false};
+        state.flags = {true, false, true, false};
+        state.line = 0;
+        step(listingOf(c.text), state);
+        EXPECT_EQ(state.get(c.reg), c.value) << c.text;
+        EXPECT_EQ(flagsText(state), c.flags) << c.text;
+    }
+    State shifted;
+    shifted.line = 0;
+    step(listingOf("shl edx, 31"), shifted);
+    EXPECT_EQ(shifted[Register::EDX].known, 0x7FFFFFFFu);
+    shifted.line = 0;
+    step(listingOf("shr edx, 31"), shifted);
+    EXPECT_EQ(shifted[Register::EDX].known, 0xFFFFFFFEu);
+    State product;
+    product[Register::EAX] = {0, 0xFFFFFFFFu, false};
+    product.line = 0;
+    step(listingOf("mul ebx"), product);
+    EXPECT_EQ(product.get(Reg::EAX), 0u) << "0 times anything";
+    EXPECT_EQ(product.get(Reg::EDX), 0u);
+    EXPECT_EQ(flagsText(product), "0??0");
+}
+
+// Known bits exactly as the processor gives them, instruction by instruction, over every
+// instruction the machine runs: from random registers and flags with random bits unknown, every
+// bit and flag the machine reports known must be what it gives with those bits filled in, for
+// each filling tried. The filled-in runs are the machine itself on wholly known operands, which
+// AgainstTheProcessor holds to the processor. Where the known bits can be exact (results of the
+// bitwise, additive, moving and shifting instructions, CF and SF, OF of the bitwise ones and
+// the shifts), a bit reported unknown must also differ for some filling:
+// the witnesses are the fillings with each register's unknown bits all 0 or all 1, and with
+// each unknown bit alone 1.
+struct Form {
+    std::string text;
+    bool exact = false;      // result bits exact, and CF and SF
+    bool exactFlags = false; // OF too
+};
+
+// The forms each instruction is tried in: a switch over every instruction, so that one added to
+// the machine without forms here fails to compile warnings-clean and fails below.
+std::vector<Form> formsOf(Op op)
+{
+    const std::string m(listings::mnemonic(op));
+    switch (op) {
+    case Op::Mov:
+    case Op::Movzx:
+    case Op::Movsx:
+        if (op == Op::Mov)
+            return {{m + " eax, ebx", true, true},
+                    {m + " ah, bl", true, true},
+                    {m + " cx, dx", true, true}};
+        return {{m + " eax, bl", true, true},
+                {m + " eax, bx", true, true},
+                {m + " cx, dh", true, true}};
+    case Op::Cwd:
+    case Op::Cdq:
+        return {{m, true, true}};
+    case Op::Add:
+    case Op::Adc:
+    case Op::Sub:
+    case Op::Sbb:
+    case Op::Cmp:
+        return {{m + " eax, ebx", true, false}, {m + " ax, bx", true, false},
+                {m + " ah, bl", true, false},   {m + " eax, eax", true, false},
+                {m + " dl, dl", true, false},   {m + " ecx, 5", true, false},
+                {m + " cx, -1", true, false}};
+    case Op::Test:
+    case Op::And:
+    case Op::Or:
+    case Op::Xor:
+        return {{m + " eax, ebx", true, true}, {m + " ax, bx", true, true},
+                {m + " ah, bl", true, true},   {m + " edx, edx", true, true},
+                {m + " cl, cl", true, true},   {m + " ecx, 0", true, true},
+                {m + " ecx, -1", true, true},  {m + " dx, 255", true, true}};
+    case Op::Inc:
+    case Op::Dec:
+    case Op::Neg:
+    case Op::Not:
+        return {{m + " eax", true, op == Op::Not},
+                {m + " bx", true, op == Op::Not},
+                {m + " ch", true, op == Op::Not}};
+    case Op::Shl:
+    case Op::Shr:
+    case Op::Sar:
+        return {{m + " eax, 1", true, true},   {m + " eax, 31", true, true},
+                {m + " bx, 1", true, true},    {m + " bx, 17", true, true},
+                {m + " ah, 3", true, true},    {m + " dl, 9", true, true},
+                {m + " eax, cl", false, false}};
+    case Op::Mul:
+    case Op::Imul:
+    case Op::Div:
+    case Op::Idiv: {
+        std::vector<Form> forms = {{m + " ebx"}, {m + " bx"}, {m + " bl"}, {m + " eax"}};
+        if (op == Op::Imul)
+            forms.insert(forms.end(), {{m + " eax, ebx"}, {m + " cx, cx"}});
+        return forms;
+    }
+    case Op::Jmp:
+    case Op::Jg:
+    case Op::Jne:
+    case Op::Loop:
+    case Op::Je:
+    case Op::Jge:
+    case Op::Jl:
+    case Op::Jle:
+    case Op::Ja:
+    case Op::Jae:
+    case Op::Jb:
+    case Op::Jbe:
+    case Op::Jecxz:
+        return {{m + " @1\nmov esi, 1\n@1:"}};
+    }
+    return {};
+}
+
+State filled(State partial, const std::array<std::uint32_t, registerCount> &fill,
+             std::uint8_t flagFill)
+{
+    for (std::size_t r = 0; r < registerCount; ++r) {
+        RegisterValue &v = partial.registers[r];
+        v.bits = (v.bits & v.known) | (fill[r] & ~v.known);
+        v.known = 0xFFFFFFFFu;
+    }
+    for (std::size_t f = 0; f < flagCount; ++f)
+        if (!partial.flags[f])
+            partial.flags[f] = (flagFill >> f & 1) != 0;
+    return partial;
+}
+
+TEST(UnknownBits, KnownExactlyAsTheProcessorGivesThem)
+{
+    std::mt19937 random(1789);
+    std::uniform_int_distribution<std::uint32_t> any;
+    // unknown bits: none, a few, about half, most, a whole byte or half, all
+    const auto unknownMask = [&]() -> std::uint32_t {
+        switch (any(random) % 7) {
+        case 0:
+            return 0;
+        case 1:
+            return any(random) & any(random) & any(random);
+        case 2:
+            return any(random);
+        case 3:
+            return any(random) | any(random);
+        case 4:
+            return 0xFFu << (8 * (any(random) % 4));
+        case 5:
+            return any(random) % 2 ? 0xFFFF0000u : 0x0000FFFFu;
+        default:
+            return 0xFFFFFFFFu;
+        }
+    };
+    std::size_t forms = 0, knownChecked = 0;
+    for (std::size_t i = 0; i < listings::opCount; ++i) {
+        const Op op = static_cast<Op>(i);
+        const std::vector<Form> tried = formsOf(op);
+        EXPECT_FALSE(tried.empty()) << listings::mnemonic(op) << " has no forms to try";
+        for (const Form &form : tried) {
+            ++forms;
+            const listings::Listing listing = listingOf(form.text);
+            for (int trial = 0; trial < 150 && !HasFailure(); ++trial) {
+                State partial;
+                for (std::size_t r = 0; r < registerCount; ++r) {
+                    std::uint32_t value = any(random);
+                    if (r == 3 && any(random) % 2)
+                        value &= 0xFF; // a small EDX, so that some divisions go through
+                    const std::uint32_t unknown = r < 4 ? unknownMask() : 0;
+                    partial.registers[r] = {value & ~unknown, ~unknown, false};
+                }
+                const std::uint32_t flagUnknown = any(random) % 3 == 0 ? any(random) & 15 : 0;
+                for (std::size_t f = 0; f < flagCount; ++f)
+                    if (!(flagUnknown >> f & 1))
+                        partial.flags[f] = (any(random) >> f & 1) != 0;
+                partial.line = 0;
+                State after = partial;
+                step(listing, after);
+
+                // every filling tried: random ones and the witnesses
+                std::vector<std::pair<std::array<std::uint32_t, registerCount>, std::uint8_t>>
+                    fillings;
+                fillings.push_back({{}, 0});
+                for (int n = 0; n < 4; ++n)
+                    fillings.push_back({{any(random), any(random), any(random), any(random)},
+                                        static_cast<std::uint8_t>(any(random) & 15)});
+                if (form.exact) {
+                    // each register's unknown bits all 0 or all 1, and the flags' too: among
+                    // them the smallest and the largest sum, of a - b too
+                    for (unsigned ones = 1; ones < 32; ++ones)
+                        fillings.push_back({{ones & 1 ? ~0u : 0u, ones & 2 ? ~0u : 0u,
+                                             ones & 4 ? ~0u : 0u, ones & 8 ? ~0u : 0u},
+                                            static_cast<std::uint8_t>(ones & 16 ? 15 : 0)});
+                    for (std::size_t r = 0; r < 4; ++r)
+                        for (int bit = 0; bit < 32; ++bit)
+                            if (!(partial.registers[r].known >> bit & 1)) {
+                                std::array<std::uint32_t, registerCount> fill{};
+                                fill[r] = 1u << bit;
+                                fillings.push_back({fill, 0});
+                            }
+                    for (std::size_t f = 0; f < flagCount; ++f)
+                        if (flagUnknown >> f & 1)
+                            fillings.push_back({{}, static_cast<std::uint8_t>(1u << f)});
+                }
+                const auto what = [&] {
+                    std::ostringstream text;
+                    text << form.text << " from" << std::hex;
+                    for (const RegisterValue &v : partial.registers)
+                        text << " " << v.bits << "/" << v.known;
+                    return text.str() + ", flags " + flagsText(partial);
+                };
+                std::array<std::uint32_t, registerCount> differs{};
+                std::uint8_t flagsDiffer = 0;
+                std::optional<State> first;
+                for (const auto &[fill, flagFill] : fillings) {
+                    State whole = filled(partial, fill, flagFill);
+                    step(listing, whole);
+                    if (after.fault == Fault::Divide) {
+                        ASSERT_EQ(whole.fault, Fault::Divide) << what();
+                    }
+                    if (whole.fault != Fault::None || after.fault != Fault::None)
+                        continue;
+                    ASSERT_EQ(whole.line, after.line) << what() << ": where it goes on";
+                    for (std::size_t r = 0; r < registerCount; ++r) {
+                        const RegisterValue &p = after.registers[r];
+                        ASSERT_EQ(p.bits & p.known, whole.registers[r].bits & p.known)
+                            << what() << ", register " << r;
+                        ++knownChecked;
+                    }
+                    for (std::size_t f = 0; f < flagCount; ++f) {
+                        if (after.flags[f]) {
+                            ASSERT_EQ(after.flags[f], whole.flags[f]) << what() << ", flag " << f;
+                        }
+                    }
+                    if (!first) {
+                        first = whole;
+                        continue;
+                    }
+                    for (std::size_t r = 0; r < registerCount; ++r)
+                        differs[r] |= whole.registers[r].bits ^ first->registers[r].bits;
+                    for (std::size_t f = 0; f < flagCount; ++f)
+                        if (whole.flags[f] != first->flags[f])
+                            flagsDiffer |= static_cast<std::uint8_t>(1u << f);
+                }
+                if (!form.exact || !first)
+                    continue;
+                for (std::size_t r = 0; r < registerCount; ++r)
+                    ASSERT_EQ(~after.registers[r].known & ~differs[r], 0u)
+                        << what() << ": bits of register " << r
+                        << " the same for every filling but reported unknown";
+                // CF and SF always, OF where the form is exact for it. ZF is not: whether every
+                // unknown bit of the result can be 0 at once, as in `xor eax, ebx` with EBX
+                // unknown, the witnesses need not show.
+                const std::uint8_t checked = form.exactFlags ? (1 | 4 | 8) : (1 | 4);
+                for (std::size_t f = 0; f < flagCount; ++f) {
+                    if ((checked >> f & 1) && !after.flags[f] && first->flags[f]) {
+                        ASSERT_TRUE(flagsDiffer >> f & 1)
+                            << what() << ": flag " << f
+                            << " the same for every filling but reported unknown";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(forms, 100u);
+    EXPECT_GT(knownChecked, 100000u);
 }
 
 } // namespace

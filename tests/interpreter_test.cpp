@@ -107,9 +107,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "(50001 Words)."},
         FaultCase{"LoadBeforeX", 3, "mov esi, offset x\nmov ax, [esi - 2]", 0, Fault::OutsideX,
                   "mov ax, [esi - 2]",
-                  "Die Adresse x + 4294967294 liegt außerhalb von Array x: Array x hat die Bytes 0 "
-                  "bis "
+                  "Die Adresse x − 2 liegt außerhalb von Array x: Array x hat die Bytes 0 bis "
                   "100001 (50001 Words)."},
+        FaultCase{"StoreFarBelowX", 3, "mov esi, offset x\nmov [esi - 2147483648], al", 0,
+                  Fault::OutsideX, "mov [esi - 2147483648], al",
+                  "Die Adresse x − 2147483648 liegt außerhalb von Array x: Array x hat die Bytes "
+                  "0 bis 100001 (50001 Words)."},
         FaultCase{"AddressWithoutX", 3, "mov ebx, 4\nmov ax, [ebx]", 0, Fault::OutsideX,
                   "mov ax, [ebx]",
                   "Die Adresse zeigt nicht in Array x: Genau ein Register darin (oder x[…]) muss "
@@ -129,7 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "noch kein Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt "
                   "es unbestimmt (wie mul bei ZF und SF)."},
         FaultCase{"LoopWithUnsetEcx", 4, "@1:\nloop @1", 0, Fault::Unknown, "loop @1",
-                  "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt."}),
+                  "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt."},
+        FaultCase{"LoopWithOnlyCxSet", 4, "mov cx, 3\n@1:\nloop @1", 0, Fault::Unknown, "loop @1",
+                  "ECX ist nur zum Teil bekannt: Der Befehl loop prüft alle 32 Bit von ECX, doch "
+                  "einige davon hat noch kein Befehl gesetzt, etwa die oberen 16 nach „mov cx, "
+                  "…“."},
+        FaultCase{"JecxzWithOnlyClSet", 4, "mov cl, 3\njecxz @1\n@1:", 0, Fault::Unknown,
+                  "jecxz @1",
+                  "ECX ist nur zum Teil bekannt: Der Befehl jecxz prüft alle 32 Bit von ECX, doch "
+                  "einige davon hat noch kein Befehl gesetzt, etwa die oberen 16 nach „mov cx, "
+                  "…“."}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(StepLimit, EndsAnEndlessRunWithItsCount)
@@ -296,10 +308,21 @@ TEST(RunningLoop, DoesWhatOneStepAtATimeDoes)
     const char *const narrow[] = {"ax", "bx", "cx", "dx", "si", "di"};
     const char *const bytes[] = {"al", "bl", "cl", "dl", "ah", "bh"};
     std::mt19937 random(2027);
-    for (int program = 0; program < 300; ++program) {
+    // the first 300 from registers wholly known, then from registers known in part or not at
+    // all, which the running loop hands to the kinds' step bit by bit
+    for (int program = 0; program < 600; ++program) {
         std::string text;
-        for (const char *r : wide)
-            text += "mov " + std::string(r) + ", " + std::to_string(random()) + "\n";
+        for (int r = 0; r < 6; ++r) {
+            const std::uint32_t how = program < 300 ? 0 : random() % 4;
+            if (how == 0)
+                text += "mov " + std::string(wide[r]) + ", " + std::to_string(random()) + "\n";
+            else if (how == 1)
+                text += "mov " + std::string(narrow[r]) + ", " + std::to_string(random() % 65536) +
+                        "\n";
+            else if (how == 2 && r < 4)
+                text +=
+                    "mov " + std::string(bytes[r]) + ", " + std::to_string(random() % 256) + "\n";
+        }
         for (int i = 0; i < 40; ++i) {
             for (const char c : forms[random() % forms.size()]) {
                 if (c == '#')
@@ -390,6 +413,53 @@ TEST(OwnVersion, RepairsMakeTheColumnsAgree)
     const std::vector<Word> x = fromOne.program.elementsAt(fromOne.program.steps());
     EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 7),
               (std::vector<Word>{0, 1, 2, 3, 4, 5, 0}));
+}
+
+// Hand-ins that start a register with a zeroing idiom: the processor gives 0 whatever the
+// register held, and so the results are known, in programs of several shapes.
+TEST(OwnVersion, ZeroingIdiomsGiveKnownResults)
+{
+    for (const char *zero : {"xor edx, edx", "sub edx, edx", "and edx, 0", "xor dx, dx"}) {
+        const State divided =
+            run(1,
+                std::string("asm\n    mov ax, A\n    mov cx, B\n    mul cx\n    mov ax, A\n    ") +
+                    zero + "\n    div cx\n    mov x4, ax\n    mov x5, dx\nend;",
+                {{Var::A, 300}, {Var::B, 300}})
+                .program.end();
+        EXPECT_EQ(divided.variable(Var::x4), 1u) << zero;
+        EXPECT_EQ(divided.variable(Var::x5), 0u) << zero;
+    }
+
+    // counters started with xor, stores through them
+    const Ran counted =
+        run(3,
+            "mov edi, offset x\nxor ebx, ebx\nxor ecx, ecx\n@1: mov [ebx + edi], cx\n"
+            "add ebx, 2\ninc ecx\ncmp ecx, A\njne @1",
+            {{Var::A, 5}});
+    EXPECT_EQ(counted.program.ending(), Ending::End) << counted.program.endingText();
+    const std::vector<Word> x = counted.program.elementsAt(counted.program.steps());
+    EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 6), (std::vector<Word>{0, 1, 2, 3, 4, 0}));
+
+    // a sum counting down, from a register never written before
+    for (const bool closedForms : {true, false}) {
+        RunOptions options;
+        options.closedForms = closedForms;
+        const Ran sum = run(4,
+                            "  xor esi, esi\n  mov ecx, expon\n@1:\n  add esi, basis\n  loop @1\n"
+                            "  mov erg, esi",
+                            {{Var::basis, 7}, {Var::expon, 6}}, options);
+        EXPECT_EQ(sum.program.end().variable(Var::erg), 42u);
+    }
+
+    // a 16-bit half known, the upper half never written: `and` with a mask of the known bits
+    // and `movzx` give the whole register
+    const State half =
+        run(1, "mov ax, A\nand eax, $FFFF\nmov ecx, eax\nmovzx ebx, ax\nsub ebx, ecx\n",
+            {{Var::A, 40000}})
+            .program.end();
+    EXPECT_EQ(half.get(Reg::ECX), 40000u);
+    EXPECT_EQ(half.get(Reg::EBX), 0u);
+    EXPECT_EQ(half.flag(Flag::ZF), true);
 }
 
 } // namespace

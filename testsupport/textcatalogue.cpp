@@ -6,8 +6,10 @@
 #include <span>
 
 #include "arguments.h"
+#include "assembler.h"
 #include "clickresult.h"
 #include "fakes.h"
+#include "machine.h"
 #include "pageclicks.h"
 #include "stepping.h"
 #include "teaching.h"
@@ -216,6 +218,40 @@ void commandLineTexts(std::vector<Text> &texts)
                          "Die Datei „a.asm“ " + textFile::problemText(problem)});
 }
 
+// What the assembler and the machine say of an own version, for texts of the edge shapes: a
+// label without its colon or before another, no instruction at all, an address below x, and
+// a loop on an ECX only partly known.
+void ownVersionTexts(std::vector<Text> &texts)
+{
+    struct Shape {
+        const char *place;
+        const char *text;
+    };
+    static const Shape wrong[] = {
+        {"Sprungmarke ohne Doppelpunkt", "@1 mov ax, 1"},
+        {"Sprungmarke vor einer Sprungmarke", "@1: @2:"},
+        {"leere Fassung", ""},
+    };
+    const listings::Page &page = listings::page(3);
+    for (const Shape &shape : wrong) {
+        const assembler::Result result = assembler::assemble(shape.text, page.declarations);
+        for (const assembler::Error &error : result.errors)
+            texts.push_back({"Meldungen zu einer eigenen Fassung", shape.place, error.message});
+    }
+    static const Shape stopped[] = {
+        {"Adresse unter x", "mov esi, offset x\nmov ax, [esi - 2]"},
+        {"loop mit ECX zum Teil bekannt", "mov cx, 3\n@1:\nloop @1"},
+    };
+    for (const Shape &shape : stopped) {
+        const assembler::Result result = assembler::assemble(shape.text, page.declarations);
+        if (!result.assembled)
+            continue;
+        const machine::Program program = machine::Program::run(
+            {result.assembled->listing(), {}, true, false, result.assembled->keepAlive()});
+        texts.push_back({"Meldungen zu einer eigenen Fassung", shape.place, program.endingText()});
+    }
+}
+
 } // namespace
 
 std::vector<Text> logicTexts()
@@ -225,6 +261,7 @@ std::vector<Text> logicTexts()
     readingTexts(texts);
     pageTexts(texts);
     commandLineTexts(texts);
+    ownVersionTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
         static const std::vector<std::string> order = {
@@ -234,7 +271,8 @@ std::vector<Text> logicTexts()
             "Beschreibung der Assembler-Werte nach einem Klick",
             "Schritt-Hinweise",
             "Flags in der Einzelschritt-Anzeige",
-            "Zeile „Element“ in der Einzelschritt-Anzeige"};
+            "Zeile „Element“ in der Einzelschritt-Anzeige",
+            "Meldungen zu einer eigenen Fassung"};
         const auto rank = [](const std::string &section) {
             return std::find(order.begin(), order.end(), section) - order.begin();
         };
