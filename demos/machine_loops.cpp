@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <tuple>
 
 namespace demos::machine::loops
 {
@@ -327,12 +328,21 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
                             const std::vector<Loop> &found)
 {
     std::vector<Loop> inner = innerLoops(found, head, tail);
+    constexpr std::uint32_t none = 0xFFFFFFFFu;
+    const bool topTested = code.instrs[tail].op == Op::Jmp;
+    std::uint32_t exitJump = none; // the one jump out of a loop tested at its top
     for (std::uint32_t i = head; i < tail; ++i) {
         if (const Loop *l = innerAt(inner, i)) {
+            if (l->midExit && code.instrs[l->exitJump].jump != l->tail + 1)
+                return std::nullopt;
             i = l->tail;
             continue;
         }
         const Instr &in = code.instrs[i];
+        if (topTested && exitJump == none && alu::detail::isCondition(in.op) && in.jump > tail) {
+            exitJump = i;
+            continue;
+        }
         // straight on, nothing read from x, no flag read, no divide error
         if (in.next != i + 1 || isControl(in.op) || in.op == Op::Div || in.op == Op::Idiv ||
             in.op == Op::Adc || in.op == Op::Sbb || in.source.kind == Ref::Kind::Memory ||
@@ -342,12 +352,19 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
     Loop loop;
     loop.head = head;
     loop.tail = tail;
+    if (topTested && exitJump == none)
+        return std::nullopt;
     loop.body = tail - head + 1;
+    loop.midExit = topTested;
+    loop.exitJump = topTested ? exitJump : 0;
     Walk walk(plansOf(code, head, tail, inner));
-    constexpr std::uint32_t none = 0xFFFFFFFFu;
     std::uint32_t zfFrom = none; // the last instruction that writes ZF
     Degree zfDegree = Degree::Other;
     Degree exitTarget = Degree::Other, exitSource = Degree::Other; // what it compares
+    struct Decision {
+        std::uint32_t zfFrom;
+        Degree zfDegree, target, source;
+    } atExit{none, Degree::Other, Degree::Other, Degree::Other};
     for (std::uint32_t i = head; i < tail; ++i) {
         if (const Loop *l = innerAt(inner, i)) {
             // it runs the same way in every pass when all it takes from before is the same
@@ -365,6 +382,10 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
                     walk.write({w.key, 32, 0, Write::How::Other}, Degree::Invariant);
             zfFrom = none; // the flags it leaves do not move from pass to pass
             i = l->tail;
+            continue;
+        }
+        if (i == exitJump) { // the flags it reads are those written so far in the pass
+            atExit = {zfFrom, zfDegree, exitTarget, exitSource};
             continue;
         }
         const Instr &in = code.instrs[i];
@@ -433,13 +454,19 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
         if (plan.how == Write::How::Add)
             loop.counters.push_back(locationOf(key, plan.width));
     }
-    const Instr &back = code.instrs[tail];
+    if (topTested)
+        std::tie(zfFrom, zfDegree, exitTarget, exitSource) =
+            std::tie(atExit.zfFrom, atExit.zfDegree, atExit.target, atExit.source);
+    // what decides whether the loop goes on: the jump back, or the jump out when not taken
+    const Instr &back = code.instrs[topTested ? exitJump : tail];
+    if (topTested && back.op != Op::Je && !isOrdering(back.op))
+        return std::nullopt;
     if (back.op == Op::Loop) {
         const Plan &ecx = walk.plan(2);
         if (ecx.how != Write::How::Add || ecx.width != 32)
             return std::nullopt;
         loop.exitTest = tail;
-    } else if (back.op == Op::Jne) {
+    } else if (back.op == Op::Jne || back.op == Op::Je) {
         if (zfFrom == none || zfDegree > Degree::Affine)
             return std::nullopt;
         loop.exitTest = zfFrom;
@@ -504,11 +531,12 @@ void setAt(Core &core, const Location &l, std::uint32_t value, bool known, bool 
 }
 
 struct Pass {
-    std::uint32_t exit = 0;  // what the tail tests against 0
-    std::uint32_t left = 0;  // what the exit test compares: its target
-    std::uint32_t right = 0; // and its source
-    alu::FlagBits before;    // the flags before the exit test
-    std::uint64_t steps = 0; // instructions run
+    std::uint32_t exit = 0;   // what the tail tests against 0
+    std::uint32_t left = 0;   // what the exit test compares: its target
+    std::uint32_t right = 0;  // and its source
+    alu::FlagBits before;     // the flags before the exit test
+    std::uint64_t steps = 0;  // instructions run
+    std::uint64_t toExit = 0; // up to the jump out of a loop tested at its top
     std::vector<StoreSample> stores;
     std::vector<Closed> inner; // the inner loops, worked out
     bool goesOn = false;
@@ -561,6 +589,11 @@ bool runPass(const Loop &loop, const Code &code, Core &c, Pass &pass)
         if (!code::step(c, code, nullptr))
             return false;
         ++pass.steps;
+        if (loop.midExit && i == loop.exitJump) {
+            pass.toExit = pass.steps;
+            if (c.pc != i + 1)
+                return true; // it leaves here
+        }
     }
     if (code.instrs[loop.tail].op == Op::Loop)
         pass.exit = c.bits[2];
@@ -594,8 +627,8 @@ struct Search {
     std::optional<std::uint64_t> pass;
 };
 
-Search firstExit(const Instr &test, Op jump, const Pass &first, const Pass &next,
-                 std::uint64_t limit)
+Search firstExit(const Instr &test, Op jump, bool leavesWhenTaken, const Pass &first,
+                 const Pass &next, std::uint64_t limit)
 {
     const int width = test.width;
     const std::uint32_t mask = alu::maskOf(width);
@@ -607,7 +640,8 @@ Search firstExit(const Instr &test, Op jump, const Pass &first, const Pass &next
         const auto k = static_cast<std::uint32_t>(p);
         const alu::Result r =
             alu::arithmetic(test.op, width, first.left + dl * k, first.right + dr * k, false);
-        return alu::condition(jump, r.flags.after(first.before));
+        const auto taken = alu::condition(jump, r.flags.after(first.before));
+        return taken ? std::optional<bool>(*taken != leavesWhenTaken) : std::nullopt;
     };
     const std::uint32_t start = dl != 0 ? first.left : first.right, step = dl | dr;
     if (step == 0) {
@@ -680,7 +714,7 @@ void makeStores(const Loop &loop, const Closed &closed, const Code &code, std::u
 {
     if (!loop.inner.empty()) { // every pass stores what the first one did
         for (std::size_t j = 0; n > 0 && j < loop.inner.size(); ++j)
-            makeStores(loop.inner[j], closed.inner[j], code, closed.inner[j].passes, memory);
+            at(loop.inner[j], closed.inner[j], code, stepsOf(closed.inner[j]), &memory);
         return;
     }
     if (code.storesOnlyShown || n == 0 || loop.stores.empty())
@@ -777,7 +811,8 @@ std::vector<Loop> find(Code &code)
     std::vector<Loop> loops;
     for (std::uint32_t tail = 0; tail < code.end(); ++tail) {
         const Instr &back = code.instrs[tail];
-        if ((back.op != Op::Loop && back.op != Op::Jne && !isOrdering(back.op)) ||
+        if ((back.op != Op::Loop && back.op != Op::Jne && back.op != Op::Jmp &&
+             !isOrdering(back.op)) ||
             back.jump > tail || code.instrs[back.jump].head)
             continue;
         if (auto loop = analyse(code, back.jump, tail, loops)) {
@@ -801,6 +836,7 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
     closed.first = first.stores;
     closed.inner = first.inner;
     closed.passSteps = first.steps;
+    closed.lastSteps = first.steps;
     closed.passes = 1;
     if (!first.goesOn)
         return closed;
@@ -808,6 +844,7 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
         return loop.inner.empty() ? std::optional<Closed>(closed) : std::nullopt;
     closed.next = next.stores;
     closed.passes = 2;
+    closed.lastSteps = next.steps;
     if (!next.goesOn)
         return closed;
     // the inner loops run the same way in every pass
@@ -819,12 +856,13 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
             return std::nullopt;
     }
     const Instr &test = code.instrs[loop.exitTest];
-    const Op jump = code.instrs[loop.tail].op;
+    const Op jump = code.instrs[loop.midExit ? loop.exitJump : loop.tail].op;
+    const bool againstZero = jump == Op::Loop || jump == Op::Jne || jump == Op::Je;
     const int width = test.op == Op::Loop ? 32 : test.width;
-    std::optional<std::uint64_t> passes;
-    if (jump == Op::Loop || jump == Op::Jne) {
+    std::optional<std::uint64_t> passes, leaving; // passes in all; those up to the exit test
+    if (againstZero) {
         if (const auto zero = firstZero(first.exit, next.exit - first.exit, width))
-            passes = *zero + 1;
+            leaving = *zero + 1;
     }
     if (!code.storesOnlyShown) {
         for (std::size_t j = 0; j < loop.stores.size(); ++j) {
@@ -834,13 +872,25 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
                 passes = std::min(passes.value_or(*outside), *outside);
         }
     }
-    if (jump != Op::Loop && jump != Op::Jne) {
-        const std::uint64_t limit = passes.value_or(std::max<std::uint64_t>(passLimit, 2));
-        const Search exit = firstExit(test, jump, first, next, limit);
+    if (!againstZero) {
+        // one pass more than stores fit: a loop tested at its top may leave before storing
+        const std::uint64_t limit = passes ? *passes + 1 : std::max<std::uint64_t>(passLimit, 2);
+        const Search exit = firstExit(test, jump, loop.midExit, first, next, limit);
         if (!exit.decided)
             return std::nullopt;
         if (exit.pass)
-            passes = *exit.pass + 1;
+            leaving = *exit.pass + 1;
+    }
+    closed.lastSteps = first.steps;
+    // the passes that store: a loop tested at its top stores nothing in its last pass when all
+    // its stores come after the jump out
+    const bool storesAfterExit =
+        loop.midExit && std::all_of(loop.stores.begin(), loop.stores.end(),
+                                    [&](std::uint32_t i) { return i > loop.exitJump; });
+    if (leaving && (!passes || *leaving - (storesAfterExit ? 1 : 0) <= *passes)) {
+        passes = leaving; // the last pass ends at the jump out
+        if (loop.midExit)
+            closed.lastSteps = first.toExit;
     }
     if (!passes) {
         if (passLimit < 2 || !loop.inner.empty())
@@ -854,7 +904,7 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
 
 std::uint64_t stepsOf(const Closed &closed)
 {
-    return closed.passes * closed.passSteps;
+    return closed.passes == 0 ? 0 : (closed.passes - 1) * closed.passSteps + closed.lastSteps;
 }
 
 code::Core at(const Loop &loop, const Closed &closed, const Code &code, std::uint64_t steps,

@@ -3,7 +3,8 @@
 // changes from pass to pass only counters (a register or variable plus a constant) and products
 // (EAX or AX times a constant); its exit test and its stores into x then follow a counter. The
 // exit test is a result against 0 (`loop`, `jne`), or a comparison of a counter with a fixed
-// value (`cmp` or `sub`, `inc` or `dec` before jl, jle, jg, jge, jb, jbe, ja, jae). A body may
+// value (`cmp` or `sub`, `inc` or `dec` before jl, jle, jg, jge, jb, jbe, ja, jae); a loop
+// tested at its top (`cmp`, a jump out, ..., `jmp` back) is taken the same way. A body may
 // hold whole loops of its own when everything they read is the same in every pass: each pass
 // then runs them the same way, worked out at once, and the pass is a fixed step again. Which
 // loops qualify is found from the code alone; how many passes one makes is found on arriving at
@@ -36,6 +37,10 @@ struct Loop {
     };
     std::vector<Product> products;
     std::uint32_t exitTest = 0; // the instruction whose result the tail tests against 0
+    // A loop tested at its top: the tail is a jmp back, and this conditional jump leaves the
+    // body when taken; the last pass ends there.
+    bool midExit = false;
+    std::uint32_t exitJump = 0;
     std::vector<std::uint32_t> stores;
     std::vector<Loop> inner; // loops inside the body, in their order; then it stores nothing itself
 };
@@ -55,6 +60,7 @@ struct StoreSample {
 struct Closed {
     std::uint64_t passes = 0;
     std::uint64_t passSteps = 0; // instructions per pass, the inner loops' passes among them
+    std::uint64_t lastSteps = 0; // of the last pass: fewer where it leaves at midExit
     bool endless = false;        // it would never end: `passes` is what the step limit leaves
     code::Core entry;            // at the top of the first pass
     code::Core second;           // at the top of the second pass
@@ -68,7 +74,7 @@ struct Closed {
 std::optional<Closed> workOut(const Loop &loop, const code::Code &code, const code::Core &entry,
                               std::uint64_t passLimit);
 
-// The instructions the worked-out loop runs: passes * passSteps.
+// The instructions the worked-out loop runs: (passes - 1) * passSteps + lastSteps.
 std::uint64_t stepsOf(const Closed &closed);
 
 // The machine after `steps` instructions of the worked-out loop (at most stepsOf()), with

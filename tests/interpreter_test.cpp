@@ -285,6 +285,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "mov edi, offset x\nmov edx, 0\n@o:\nmov ecx, 40\nmov ebx, edi\n@n:\n"
                   "mov [ebx], cl\ninc ebx\nloop @n\nadd edx, 1\ncmp edx, A\njb @o",
                   300, true},
+        // tested at the top as Pascal's for is: cmp, a jump out, the body, jmp back
+        LoopShape{"TopTestedDoubleLoop",
+                  "mov edi, offset x\nmov ebx, 1\n@k:\ncmp ebx, A\njg @fertig\nmov ecx, 1\n"
+                  "@i:\ncmp ecx, A\njg @weiter\nmov [edi + ecx*2], cx\ninc ecx\njmp @i\n"
+                  "@weiter:\ninc ebx\njmp @k\n@fertig:",
+                  301, true},
+        LoopShape{"TopTestedCountDownJe",
+                  "mov ecx, 500\nmov edi, offset x\n@1:\ncmp ecx, 0\nje @2\nmov [edi], cx\n"
+                  "add edi, 2\ndec ecx\njmp @1\n@2:\nmov A, ecx",
+                  501, true},
         // a body that doubles EAX is no fixed step: interpreted
         LoopShape{"DoublingStaysInterpreted",
                   "mov eax, 1\nmov ecx, 0\n@1:\nadd eax, eax\ninc ecx\ncmp ecx, 20\njl @1\n"

@@ -236,6 +236,15 @@ TEST(Verdicts, ACorrectDoubleLoopIsNoEndlessLoop)
     const std::uint64_t middle = 2 + 25000ull * (4 + 50000ull * 4) + 1 + 4 * 777;
     EXPECT_EQ(full.program->at(middle).get(listings::Reg::EAX), 778u);
     EXPECT_EQ(full.program->at(middle).get(listings::Reg::EDX), 25001u);
+    // the same tested at the top of each loop, as for is
+    const Outcome topTested = run(pages::doubleLoop,
+                                  "mov edi, offset x\nmov ebx, 1\n@k:\ncmp ebx, A\njg @fertig\n"
+                                  "mov ecx, 1\n@i:\ncmp ecx, A\njg @weiter\n"
+                                  "mov [edi + ecx*2], cx\ninc ecx\njmp @i\n@weiter:\ninc ebx\n"
+                                  "jmp @k\n@fertig:",
+                                  {{50000}});
+    EXPECT_EQ(topTested.status(), Status::Agree);
+    EXPECT_EQ(topTested.results.size(), 50000u);
 }
 
 struct VerdictCase {
