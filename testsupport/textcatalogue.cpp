@@ -7,6 +7,7 @@
 
 #include "clickresult.h"
 #include "fakes.h"
+#include "ownversion.h"
 #include "pageclicks.h"
 #include "stepping.h"
 #include "teaching.h"
@@ -197,6 +198,36 @@ void pageTexts(std::vector<Text> &texts)
     }
 }
 
+// What an own version's outcome says as a whole, for the page's listing and each repair of it,
+// on the same edge numbers as the clicks.
+void ownVersionTexts(std::vector<Text> &texts)
+{
+    std::set<std::string> seen;
+    for (const Inputs &inputs : inputTable()) {
+        const pages::Page &page = *inputs.page->page;
+        std::vector<std::string> versions = {listings::text(page.registerLevel())};
+        for (const ownVersion::Suggestion &s : ownVersion::suggestions(page, versions.front()))
+            versions.push_back(s.repaired.text);
+        for (const auto &pair : inputs.pairs) {
+            const std::vector<std::string> typed = {pair.first, pair.second};
+            const std::vector<Integer> numbers = ownVersion::typedNumbers(page, typed);
+            for (std::size_t v = 0; v < versions.size(); ++v) {
+                const ownVersion::Outcome outcome = ownVersion::run(page, versions[v], numbers);
+                std::vector<std::string> said = ownVersion::allNotes(outcome);
+                for (const assembler::Error &error : outcome.errors)
+                    if (error.line == 0)
+                        said.push_back(ownVersion::errorText(error));
+                for (const std::string &text : said)
+                    if (seen.insert(text).second)
+                        texts.push_back({"Eigene Fassung: Hinweise zum Ergebnis",
+                                         clickName(page, pair) +
+                                             (v == 0 ? "; Liste der Seite" : "; mit Vorschlag"),
+                                         text});
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Text> logicTexts()
@@ -205,6 +236,7 @@ std::vector<Text> logicTexts()
     listingHelpTexts(texts);
     readingTexts(texts);
     pageTexts(texts);
+    ownVersionTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
         static const std::vector<std::string> order = {
@@ -214,7 +246,8 @@ std::vector<Text> logicTexts()
             "Beschreibung der Assembler-Werte nach einem Klick",
             "Schritt-Hinweise",
             "Flags in der Einzelschritt-Anzeige",
-            "Zeile „Element“ in der Einzelschritt-Anzeige"};
+            "Zeile „Element“ in der Einzelschritt-Anzeige",
+            "Eigene Fassung: Hinweise zum Ergebnis"};
         const auto rank = [](const std::string &section) {
             return std::find(order.begin(), order.end(), section) - order.begin();
         };
