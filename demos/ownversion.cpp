@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "arithmetic.h"
 #include "teaching/verdicts.h"
 
 namespace demos::ownVersion

@@ -1,10 +1,11 @@
 // The notes on an own version's outcome as a whole.
-#include "verdicts.h"
+#include "teaching/verdicts.h"
 
 #include <algorithm>
 
-#include "facts.h"
-#include "numbertext.h"
+#include "arithmetic.h"
+#include "teaching/facts.h"
+#include "teaching/numbertext.h"
 
 namespace demos::teaching
 {
@@ -48,10 +49,8 @@ std::string noHighLevelValue(const std::vector<std::string> &names, std::string_
                              std::string_view compared)
 {
     return listed(names) + (names.size() == 1 ? " hat" : " haben") + " bei " +
-           std::string(divisor) +
-           " = 0 keinen Pascal-Wert: Die Pascal-Spalte bricht vorher mit „Division durch Null“ "
-           "ab. Verglichen wird nur " +
-           std::string(compared) + ".";
+           std::string(divisor) + " = 0 keinen Pascal-Wert: Die Pascal-Spalte bricht vorher mit „" +
+           std::string(divisionByZero) + "“ ab. Verglichen wird nur " + std::string(compared) + ".";
 }
 
 std::string writtenBeyond(const std::vector<std::string> &names)
