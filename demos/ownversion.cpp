@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "teaching/numbertext.h"
 #include "teaching/verdicts.h"
 
 namespace demos::ownVersion
@@ -138,6 +139,16 @@ bool hasLoopInstruction(const machine::Program &program)
     return false;
 }
 
+// "A = −7": the numbers as the explanations write them, with the minus sign.
+std::string numbersInWords(const pages::Page &page, std::span<const Integer> numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < page.fields.size() && i < numbers.size(); ++i)
+        text += (i > 0 ? ", " : "") + std::string(page.fields[i].variable) + " = " +
+                teaching::number(numbers[i]);
+    return text;
+}
+
 // An assembler::Error without a line: about the numbers, not the text.
 assembler::Error aboutTheNumbers(std::string message)
 {
@@ -249,9 +260,9 @@ Outcome run(const pages::Page &page, std::string_view text, std::span<const Inte
         if (run.results.empty()) {
             const std::vector<Integer> better = comparableNumbers(page, numbers);
             run.nothingCompared = true;
-            run.errors.push_back(aboutTheNumbers(
-                teaching::nothingCompared(numbersText(page, numbers), numbersText(page, better),
-                                          page.expected(better).size())));
+            run.errors.push_back(aboutTheNumbers(teaching::nothingCompared(
+                numbersInWords(page, numbers), numbersInWords(page, better),
+                page.expected(better).size())));
         }
         if (program.passes() == std::uint64_t{1} << 32 &&
             std::any_of(run.results.begin(), run.results.end(),
