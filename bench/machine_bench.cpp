@@ -10,6 +10,7 @@
 
 #include "assembler.h"
 #include "machine.h"
+#include "reference_loop.h"
 #include "registers.h"
 
 namespace
@@ -99,6 +100,30 @@ void shownLoopNativeBench(benchmark::State &state)
 }
 #endif
 
+// The high-level column's double loop as a learner writes it, registers and labels their own:
+// A * A stores, worked out at once (the inner loop per outer pass makes each outer pass a fixed
+// step), against the same A * A stores made natively (bench::referenceLoop).
+void learnersDoubleLoop(benchmark::State &state)
+{
+    const auto A = static_cast<std::uint32_t>(state.range(0));
+    const std::string text = "mov esi, offset x\nmov edx, 1\n@aussen:\nmov eax, 1\n@innen:\n"
+                             "mov [esi + eax*2], ax\ninc eax\ncmp eax, A\njle @innen\n"
+                             "inc edx\ncmp edx, A\njle @aussen";
+    for (auto _ : state) {
+        const Own own = runOwn(3, text, {{Var::A, A}}, true);
+        benchmark::DoNotOptimize(own.program.elementsAt(own.program.steps()));
+    }
+}
+
+void nativeDoubleLoop(benchmark::State &state)
+{
+    const auto A = static_cast<Integer>(state.range(0));
+    for (auto _ : state) {
+        bench::referenceLoop(A);
+        benchmark::ClobberMemory();
+    }
+}
+
 // A run near the step limit of 10^9 that sweeps all of x again and again (4000 times page 3's
 // shown loop to A = 50000), interpreted: the most x the checkpoints must hold.
 const Own &nearTheLimit()
@@ -155,6 +180,8 @@ double largest(const std::vector<double> &values)
         ->DisplayAggregatesOnly()
 
 BENCHMARK(powerInterpreted)->Arg(100'000'000)->TAVELIN_MACHINE_OPTIONS;
+BENCHMARK(learnersDoubleLoop)->Arg(50000)->TAVELIN_MACHINE_OPTIONS;
+BENCHMARK(nativeDoubleLoop)->Arg(50000)->Iterations(1)->TAVELIN_MACHINE_OPTIONS;
 BENCHMARK(powerNative)->Arg(100'000'000)->TAVELIN_MACHINE_OPTIONS;
 BENCHMARK_CAPTURE(shownLoop, interpreted, false)->Arg(50000)->TAVELIN_MACHINE_OPTIONS;
 BENCHMARK_CAPTURE(shownLoop, closedForm, true)->Arg(50000)->TAVELIN_MACHINE_OPTIONS;

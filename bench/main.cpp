@@ -190,6 +190,12 @@ void printMachine(const Collector &results)
                 "interpreted %.3f ms, worked out at once %.3f ms; the same loop as native x86 "
                 "instructions %.3f ms, ratio interpreted to native %.1f\n",
                 shown * 1e3, closed * 1e3, shownNative * 1e3, shown / shownNative);
+    const double learners = results.seconds("learnersDoubleLoop/50000", "min");
+    const double doubleNative = results.seconds("nativeDoubleLoop/50000", "min");
+    std::printf("  a learner's double loop, A = 50000 (2.5 * 10^9 stores): worked out at once %.3f "
+                "ms, the same stores made natively %.1f ms, ratio %.5f %s (target <= 2)\n",
+                learners * 1e3, doubleNative * 1e3, learners / doubleNative,
+                verdict(learners / doubleNative, 2));
     std::printf("  One position of a run near the step limit (Step, Back, To end; targets < %.0f "
                 "ms, < %.0f MiB kept)\n",
                 positionTargetMs, memoryTargetMiB);

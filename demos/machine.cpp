@@ -47,7 +47,7 @@ public:
     Fault fault = Fault::None; // of the instruction after the last step
     bool keepsX = false;       // x's contents are kept, for loads and for elementsAt
 
-    std::uint64_t stepsOf(const Segment &s) const { return s.closed.passes * loops[s.loop].body; }
+    std::uint64_t stepsOf(const Segment &s) const { return loops::stepsOf(s.closed); }
     const loops::Loop &loopAt(std::uint32_t head) const
     {
         return *std::find_if(loops.begin(), loops.end(),
@@ -137,13 +137,13 @@ private:
         auto closed = loops::workOut(loop, t_.code, core_, passLimit);
         if (!closed)
             return false;
-        const std::uint64_t steps = closed->passes * loop.body;
+        const std::uint64_t steps = loops::stepsOf(*closed);
         core_ = loops::at(loop, *closed, t_.code, steps, memory());
         if (t_.segments.empty())
             t_.passes = closed->passes;
         const std::uint64_t work = closed->endless
                                        ? options_.stepLimit - work_
-                                       : 2 * loop.body + loops::storesMade(loop, *closed);
+                                       : loops::cost(loop, *closed);
         t_.segments.push_back(
             {step_, static_cast<std::size_t>(&loop - t_.loops.data()), std::move(*closed)});
         advance(steps, work);

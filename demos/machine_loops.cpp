@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <tuple>
 
 namespace demos::machine::loops
 {
@@ -102,12 +103,26 @@ struct Plan {
     std::uint8_t width = 0;
 };
 
-std::map<Key, Plan> plansOf(const Code &code, std::uint32_t head, std::uint32_t tail)
+// The inner loop whose body holds instruction i, if any.
+const Loop *innerAt(const std::vector<Loop> &inner, std::uint32_t i)
+{
+    for (const Loop &l : inner)
+        if (i >= l.head && i <= l.tail)
+            return &l;
+    return nullptr;
+}
+
+// What the body writes: an inner loop's writes are set anew in each pass, from what is the same
+// in every pass.
+std::map<Key, Plan> plansOf(const Code &code, std::uint32_t head, std::uint32_t tail,
+                            const std::vector<Loop> &inner)
 {
     std::map<Key, Plan> plans;
     std::map<Key, bool> consistent;
     for (std::uint32_t i = head; i <= tail; ++i) {
-        for (const Write &w : writesOf(code.instrs[i])) {
+        for (Write w : writesOf(code.instrs[i])) {
+            if (innerAt(inner, i))
+                w = {w.key, 32, 0, Write::How::Other};
             const auto [it, fresh] = plans.try_emplace(w.key, Plan{w.how, w.width});
             bool &same = consistent.try_emplace(w.key, true).first->second;
             same = same && w.shift == 0 && it->second.how == w.how && it->second.width == w.width;
@@ -197,16 +212,137 @@ Degree resultOf(Op op, Degree a, Degree b)
     }
 }
 
+// The registers and variables an instruction reads, by key: an operand it reads, an address's
+// registers, and what it reads without naming it (the accumulator of mul, ECX of loop).
+std::vector<Key> readsOf(const Instr &in)
+{
+    std::vector<Key> keys;
+    const auto add = [&keys](const Ref &r) {
+        if (r.kind == Ref::Kind::Register)
+            keys.push_back(r.reg);
+        else if (r.kind == Ref::Kind::Variable)
+            keys.push_back(static_cast<Key>(variableKey + r.value));
+        else if (r.kind == Ref::Kind::Memory)
+            for (const std::uint8_t reg : {r.base, r.index})
+                if (reg != code::noRegister)
+                    keys.push_back(reg);
+    };
+    add(in.source);
+    const bool replaces = in.op == Op::Mov || in.op == Op::Movzx || in.op == Op::Movsx;
+    if (!replaces || in.target.kind == Ref::Kind::Memory)
+        add(in.target);
+    switch (in.op) {
+    case Op::Mul:
+    case Op::Imul:
+    case Op::Cwd:
+    case Op::Cdq:
+        keys.push_back(0);
+        break;
+    case Op::Div:
+    case Op::Idiv:
+        keys.push_back(0);
+        keys.push_back(3);
+        break;
+    case Op::Loop:
+    case Op::Jecxz:
+        keys.push_back(2);
+        break;
+    default:
+        break;
+    }
+    return keys;
+}
+
+// What a loop takes from before it: each register or variable whose first use in the body
+// reads it, or writes only part of it.
+std::vector<Key> inputsOf(const Code &code, const Loop &loop)
+{
+    std::vector<Key> inputs;
+    std::vector<bool> set(variableKey + listings::varCount, false);
+    for (std::uint32_t i = loop.head; i <= loop.tail; ++i) {
+        const Instr &in = code.instrs[i];
+        for (const Key key : readsOf(in))
+            if (!set[key]) {
+                inputs.push_back(key);
+                set[key] = true;
+            }
+        for (const Write &w : writesOf(in)) {
+            if (!set[w.key] && w.key < variableKey && (w.width < 32 || w.shift != 0))
+                inputs.push_back(w.key);
+            set[w.key] = true;
+        }
+    }
+    return inputs;
+}
+
 Location locationOf(Key key, std::uint8_t width)
 {
     return key >= variableKey ? Location{true, static_cast<std::uint8_t>(key - variableKey), width}
                               : Location{false, key, width};
 }
 
-std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t tail)
+// Whether a conditional jump back reads a comparison of two numbers (signed or not), whose
+// result moves from jumping to not jumping once as one of them grows.
+bool isOrdering(Op op)
 {
+    switch (op) {
+    case Op::Jg:
+    case Op::Jge:
+    case Op::Jl:
+    case Op::Jle:
+    case Op::Ja:
+    case Op::Jae:
+    case Op::Jb:
+    case Op::Jbe:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSignedOrdering(Op op)
+{
+    return op == Op::Jg || op == Op::Jge || op == Op::Jl || op == Op::Jle;
+}
+
+// The loops of `found` that lie in the body from head to tail, and in no other of them.
+std::vector<Loop> innerLoops(const std::vector<Loop> &found, std::uint32_t head, std::uint32_t tail)
+{
+    std::vector<Loop> inner;
+    for (const Loop &l : found) {
+        if (l.head <= head || l.tail >= tail)
+            continue;
+        const bool outermost = std::none_of(found.begin(), found.end(), [&](const Loop &o) {
+            return &o != &l && o.head > head && o.tail < tail && o.head <= l.head &&
+                   o.tail >= l.tail;
+        });
+        if (outermost)
+            inner.push_back(l);
+    }
+    std::sort(inner.begin(), inner.end(),
+              [](const Loop &a, const Loop &b) { return a.head < b.head; });
+    return inner;
+}
+
+std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t tail,
+                            const std::vector<Loop> &found)
+{
+    std::vector<Loop> inner = innerLoops(found, head, tail);
+    constexpr std::uint32_t none = 0xFFFFFFFFu;
+    const bool topTested = code.instrs[tail].op == Op::Jmp;
+    std::uint32_t exitJump = none; // the one jump out of a loop tested at its top
     for (std::uint32_t i = head; i < tail; ++i) {
+        if (const Loop *l = innerAt(inner, i)) {
+            if (l->midExit && code.instrs[l->exitJump].jump != l->tail + 1)
+                return std::nullopt;
+            i = l->tail;
+            continue;
+        }
         const Instr &in = code.instrs[i];
+        if (topTested && exitJump == none && alu::detail::isCondition(in.op) && in.jump > tail) {
+            exitJump = i;
+            continue;
+        }
         // straight on, nothing read from x, no flag read, no divide error
         if (in.next != i + 1 || isControl(in.op) || in.op == Op::Div || in.op == Op::Idiv ||
             in.op == Op::Adc || in.op == Op::Sbb || in.source.kind == Ref::Kind::Memory ||
@@ -216,11 +352,42 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
     Loop loop;
     loop.head = head;
     loop.tail = tail;
+    if (topTested && exitJump == none)
+        return std::nullopt;
     loop.body = tail - head + 1;
-    Walk walk(plansOf(code, head, tail));
-    std::optional<std::uint32_t> zfFrom; // the last instruction that writes ZF
+    loop.midExit = topTested;
+    loop.exitJump = topTested ? exitJump : 0;
+    Walk walk(plansOf(code, head, tail, inner));
+    std::uint32_t zfFrom = none; // the last instruction that writes ZF
     Degree zfDegree = Degree::Other;
+    Degree exitTarget = Degree::Other, exitSource = Degree::Other; // what it compares
+    struct Decision {
+        std::uint32_t zfFrom;
+        Degree zfDegree, target, source;
+    } atExit{none, Degree::Other, Degree::Other, Degree::Other};
     for (std::uint32_t i = head; i < tail; ++i) {
+        if (const Loop *l = innerAt(inner, i)) {
+            // it runs the same way in every pass when all it takes from before is the same
+            for (const Key key : inputsOf(code, *l)) {
+                Ref r;
+                r.kind = key >= variableKey ? Ref::Kind::Variable : Ref::Kind::Register;
+                r.reg = key;
+                r.value = static_cast<std::uint32_t>(key - variableKey);
+                r.width = 32;
+                if (walk.read(r) != Degree::Invariant)
+                    return std::nullopt;
+            }
+            for (std::uint32_t j = l->head; j <= l->tail; ++j)
+                for (const Write &w : writesOf(code.instrs[j]))
+                    walk.write({w.key, 32, 0, Write::How::Other}, Degree::Invariant);
+            zfFrom = none; // the flags it leaves do not move from pass to pass
+            i = l->tail;
+            continue;
+        }
+        if (i == exitJump) { // the flags it reads are those written so far in the pass
+            atExit = {zfFrom, zfDegree, exitTarget, exitSource};
+            continue;
+        }
         const Instr &in = code.instrs[i];
         const bool twoOperands = in.op != Op::Mul && in.op != Op::Div && in.op != Op::Idiv &&
                                  !(in.op == Op::Imul && in.target.kind == Ref::Kind::None);
@@ -240,6 +407,8 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
         if (target == Degree::Garbage || source == Degree::Garbage)
             return std::nullopt;
         if (in.target.kind == Ref::Kind::Memory) {
+            if (!inner.empty())
+                return std::nullopt;
             for (const std::uint8_t reg : {in.target.base, in.target.index}) {
                 if (reg == code::noRegister)
                     continue;
@@ -277,24 +446,48 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
         if (writesZf) {
             zfFrom = i;
             zfDegree = isArithmetic(in.op) ? result : Degree::Other;
+            exitTarget = target;
+            exitSource = source;
         }
     }
     for (const auto &[key, plan] : walk.plans()) {
         if (plan.how == Write::How::Add)
             loop.counters.push_back(locationOf(key, plan.width));
     }
-    const Instr &back = code.instrs[tail];
+    if (topTested)
+        std::tie(zfFrom, zfDegree, exitTarget, exitSource) =
+            std::tie(atExit.zfFrom, atExit.zfDegree, atExit.target, atExit.source);
+    // what decides whether the loop goes on: the jump back, or the jump out when not taken
+    const Instr &back = code.instrs[topTested ? exitJump : tail];
+    if (topTested && back.op != Op::Je && !isOrdering(back.op))
+        return std::nullopt;
     if (back.op == Op::Loop) {
         const Plan &ecx = walk.plan(2);
         if (ecx.how != Write::How::Add || ecx.width != 32)
             return std::nullopt;
         loop.exitTest = tail;
-    } else {
-        if (!zfFrom || zfDegree > Degree::Affine)
+    } else if (back.op == Op::Jne || back.op == Op::Je) {
+        if (zfFrom == none || zfDegree > Degree::Affine)
             return std::nullopt;
-        loop.exitTest = *zfFrom;
+        loop.exitTest = zfFrom;
+    } else {
+        // a counter against a fixed value: cmp and sub compare as the jump reads them; inc
+        // and dec keep CF, so only the signed jumps read them alone
+        if (zfFrom == none)
+            return std::nullopt;
+        const Op test = code.instrs[zfFrom].op;
+        const bool compares = test == Op::Cmp || test == Op::Sub ||
+                              ((test == Op::Inc || test == Op::Dec) && isSignedOrdering(back.op));
+        if (!compares || worst(exitTarget, exitSource) > Degree::Affine ||
+            std::min(exitTarget, exitSource) != Degree::Invariant)
+            return std::nullopt;
+        loop.exitTest = zfFrom;
     }
     for (std::uint32_t i = head; i < tail; ++i) {
+        if (const Loop *l = innerAt(inner, i)) {
+            i = l->tail;
+            continue;
+        }
         const Instr &in = code.instrs[i];
         if (in.op != Op::Mul && in.op != Op::Imul)
             continue;
@@ -311,6 +504,7 @@ std::optional<Loop> analyse(const Code &code, std::uint32_t head, std::uint32_t 
         }
         product->factors.push_back(in.source);
     }
+    loop.inner = std::move(inner);
     return loop;
 }
 
@@ -337,21 +531,54 @@ void setAt(Core &core, const Location &l, std::uint32_t value, bool known, bool 
 }
 
 struct Pass {
-    std::uint32_t exit = 0; // what the tail tests against 0
+    std::uint32_t exit = 0;   // what the tail tests against 0
+    std::uint32_t left = 0;   // what the exit test compares: its target
+    std::uint32_t right = 0;  // and its source
+    alu::FlagBits before;     // the flags before the exit test
+    std::uint64_t steps = 0;  // instructions run
+    std::uint64_t toExit = 0; // up to the jump out of a loop tested at its top
     std::vector<StoreSample> stores;
+    std::vector<Closed> inner; // the inner loops, worked out
     bool goesOn = false;
 };
+
+// Passes an inner loop may make before it counts as endless: its outer loop is then interpreted.
+constexpr std::uint64_t innerPassLimit = std::uint64_t{1} << 40;
+
+// Runs the inner loop at c.pc at once, to its end.
+bool runInner(const Loop &inner, const Code &code, Core &c, Pass &pass)
+{
+    std::optional<Closed> closed = workOut(inner, code, c, innerPassLimit);
+    if (!closed || closed->endless)
+        return false;
+    const std::uint64_t steps = stepsOf(*closed);
+    c = at(inner, *closed, code, steps, nullptr);
+    if (c.fault != Fault::None || c.pc != inner.tail + 1)
+        return false;
+    pass.steps += steps;
+    pass.inner.push_back(std::move(*closed));
+    return true;
+}
 
 // Runs one pass from the loop's head, noting the exit value and the stores.
 bool runPass(const Loop &loop, const Code &code, Core &c, Pass &pass)
 {
     for (std::uint32_t i = loop.head; i <= loop.tail; ++i) {
+        if (const Loop *inner = innerAt(loop.inner, i)) {
+            if (!runInner(*inner, code, c, pass))
+                return false;
+            i = inner->tail;
+            continue;
+        }
         const Instr &in = code.instrs[i];
         if (i == loop.exitTest && in.op != Op::Loop) {
             const code::Value a = code::read(c, in.target, code, nullptr);
             const code::Value b = code::read(c, in.source, code, nullptr);
             if (!a.known || (in.source.kind != Ref::Kind::None && !b.known))
                 return false; // partly known: the interpreter follows it bit by bit
+            pass.left = a.bits;
+            pass.right = b.bits;
+            pass.before = code::flagsOf(c);
             pass.exit =
                 alu::arithmetic(in.op, in.width, a.bits, b.bits, code::flagsOf(c).value & alu::cf)
                     .value;
@@ -365,6 +592,12 @@ bool runPass(const Loop &loop, const Code &code, Core &c, Pass &pass)
         }
         if (!code::step(c, code, nullptr))
             return false;
+        ++pass.steps;
+        if (loop.midExit && i == loop.exitJump) {
+            pass.toExit = pass.steps;
+            if (c.pc != i + 1)
+                return true; // it leaves here
+        }
     }
     if (code.instrs[loop.tail].op == Op::Loop)
         pass.exit = c.bits[2];
@@ -389,6 +622,72 @@ std::optional<std::uint64_t> firstZero(std::uint32_t start, std::uint32_t step, 
     for (int i = 0; i < 5; ++i)
         inverse *= 2 - odd * inverse;
     return ((wanted >> twos) * (inverse & (modulus - 1))) & (modulus - 1);
+}
+
+// Where an exit test that compares ends the loop: the first pass p below `limit` after which
+// the jump back is not taken, none when there is none below it, or undecided (interpret it).
+struct Search {
+    bool decided = false;
+    std::optional<std::uint64_t> pass;
+};
+
+Search firstExit(const Instr &test, Op jump, bool leavesWhenTaken, const Pass &first,
+                 const Pass &next, std::uint64_t limit)
+{
+    const int width = test.width;
+    const std::uint32_t mask = alu::maskOf(width);
+    const std::uint32_t dl = (next.left - first.left) & mask,
+                        dr = (next.right - first.right) & mask;
+    if (dl != 0 && dr != 0)
+        return {};
+    const auto goesOn = [&](std::uint64_t p) {
+        const auto k = static_cast<std::uint32_t>(p);
+        const alu::Result r =
+            alu::arithmetic(test.op, width, first.left + dl * k, first.right + dr * k, false);
+        const auto taken = alu::condition(jump, r.flags.after(first.before));
+        return taken ? std::optional<bool>(*taken != leavesWhenTaken) : std::nullopt;
+    };
+    const std::uint32_t start = dl != 0 ? first.left : first.right, step = dl | dr;
+    if (step == 0) {
+        const auto once = goesOn(0);
+        return once ? Search{true, *once ? std::nullopt : std::optional<std::uint64_t>(0)}
+                    : Search{};
+    }
+    // Read as the jump reads it, the moving number grows (or shrinks) by the same amount each
+    // pass until it wraps around; in between, the jump is taken up to one pass and not after.
+    const bool isSigned = isSignedOrdering(jump);
+    const std::int64_t low = isSigned ? -(std::int64_t{1} << (width - 1)) : 0;
+    const std::int64_t high = low + (std::int64_t{1} << width) - 1;
+    const std::int64_t d = alu::signedOf(step, width);
+    const auto valueAtPass = [&](std::uint64_t p) -> std::int64_t {
+        const std::uint32_t bits = (start + step * static_cast<std::uint32_t>(p)) & mask;
+        return isSigned ? alu::signedOf(bits, width) : std::int64_t{bits};
+    };
+    std::uint64_t p0 = 0;
+    for (int stretch = 0; stretch < 64 && p0 < limit; ++stretch) {
+        const std::int64_t v = valueAtPass(p0);
+        const auto length = static_cast<std::uint64_t>(d > 0 ? (high - v) / d : (v - low) / -d);
+        const std::uint64_t last = std::min(p0 + length, limit - 1);
+        const auto atStart = goesOn(p0), atLast = goesOn(last);
+        if (!atStart || !atLast)
+            return {};
+        if (!*atStart)
+            return {true, p0};
+        if (*atLast) {
+            p0 = last + 1;
+            continue;
+        }
+        std::uint64_t yes = p0, no = last;
+        while (no - yes > 1) {
+            const std::uint64_t middle = yes + (no - yes) / 2;
+            const auto g = goesOn(middle);
+            if (!g)
+                return {};
+            (*g ? yes : no) = middle;
+        }
+        return {true, no};
+    }
+    return {p0 >= limit, std::nullopt};
 }
 
 // The first pass whose store would fall outside x, counting from pass 0 at `first` and
@@ -417,6 +716,11 @@ bool storesMove(const Closed &closed)
 void makeStores(const Loop &loop, const Closed &closed, const Code &code, std::uint64_t n,
                 code::Memory &memory)
 {
+    if (!loop.inner.empty()) { // every pass stores what the first one did
+        for (std::size_t j = 0; n > 0 && j < loop.inner.size(); ++j)
+            at(loop.inner[j], closed.inner[j], code, stepsOf(closed.inner[j]), &memory);
+        return;
+    }
     if (code.storesOnlyShown || n == 0 || loop.stores.empty())
         return;
     const auto sample = [&](std::size_t j, std::uint64_t p) {
@@ -478,6 +782,32 @@ Core topOfPass(const Loop &loop, const Closed &closed, const Code &code, std::ui
     return core;
 }
 
+// Runs `budget` instructions of the loop's body from c, its inner loops worked out at once.
+std::uint64_t runBody(const Loop &loop, const Code &code, Core &c, std::uint64_t budget,
+                      code::Memory *memory)
+{
+    if (loop.inner.empty())
+        return code::run(c, code, memory, budget, false);
+    std::uint64_t done = 0;
+    while (done < budget) {
+        if (const Loop *inner = innerAt(loop.inner, c.pc); inner && c.pc == inner->head) {
+            const std::optional<Closed> closed = workOut(*inner, code, c, innerPassLimit);
+            if (!closed)
+                return done + code::run(c, code, memory, budget - done, false);
+            const std::uint64_t steps = std::min(stepsOf(*closed), budget - done);
+            c = at(*inner, *closed, code, steps, memory);
+            done += steps;
+            if (c.fault != Fault::None)
+                break;
+            continue;
+        }
+        if (code::run(c, code, memory, 1, false) == 0)
+            break;
+        ++done;
+    }
+    return done;
+}
+
 } // namespace
 
 std::vector<Loop> find(Code &code)
@@ -485,10 +815,11 @@ std::vector<Loop> find(Code &code)
     std::vector<Loop> loops;
     for (std::uint32_t tail = 0; tail < code.end(); ++tail) {
         const Instr &back = code.instrs[tail];
-        if ((back.op != Op::Loop && back.op != Op::Jne) || back.jump > tail ||
-            code.instrs[back.jump].head)
+        if ((back.op != Op::Loop && back.op != Op::Jne && back.op != Op::Jmp &&
+             !isOrdering(back.op)) ||
+            back.jump > tail || code.instrs[back.jump].head)
             continue;
-        if (auto loop = analyse(code, back.jump, tail)) {
+        if (auto loop = analyse(code, back.jump, tail, loops)) {
             code.instrs[back.jump].head = true;
             loops.push_back(std::move(*loop));
         }
@@ -527,21 +858,38 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
         return std::nullopt;
     closed.second = c;
     closed.first = first.stores;
+    closed.inner = first.inner;
+    closed.passSteps = first.steps;
+    closed.lastSteps = first.steps;
     closed.passes = 1;
     if (!first.goesOn)
         return closed;
+    // The second pass is refused: the interpreter shows where.
     if (!runPass(loop, code, c, next) || !wholeOrUnknown(loop, closed.second) ||
         !wholeOrUnknown(loop, c))
-        return closed; // the second pass is refused: the interpreter shows where
+        return loop.inner.empty() ? std::optional<Closed>(closed) : std::nullopt;
     closed.next = next.stores;
     closed.passes = 2;
+    closed.lastSteps = next.steps;
     if (!next.goesOn)
         return closed;
+    // the inner loops run the same way in every pass
+    if (next.steps != first.steps || next.inner.size() != first.inner.size())
+        return std::nullopt;
+    for (std::size_t j = 0; j < first.inner.size(); ++j) {
+        const Closed &a = first.inner[j], &b = next.inner[j];
+        if (a.passes != b.passes || a.first != b.first || a.next != b.next)
+            return std::nullopt;
+    }
     const Instr &test = code.instrs[loop.exitTest];
+    const Op jump = code.instrs[loop.midExit ? loop.exitJump : loop.tail].op;
+    const bool againstZero = jump == Op::Loop || jump == Op::Jne || jump == Op::Je;
     const int width = test.op == Op::Loop ? 32 : test.width;
-    std::optional<std::uint64_t> passes;
-    if (const auto zero = firstZero(first.exit, next.exit - first.exit, width))
-        passes = *zero + 1;
+    std::optional<std::uint64_t> passes, leaving; // passes in all; those up to the exit test
+    if (againstZero) {
+        if (const auto zero = firstZero(first.exit, next.exit - first.exit, width))
+            leaving = *zero + 1;
+    }
     if (!code.storesOnlyShown) {
         for (std::size_t j = 0; j < loop.stores.size(); ++j) {
             const int storeWidth = code.instrs[loop.stores[j]].target.width;
@@ -550,8 +898,28 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
                 passes = std::min(passes.value_or(*outside), *outside);
         }
     }
+    if (!againstZero) {
+        // one pass more than stores fit: a loop tested at its top may leave before storing
+        const std::uint64_t limit = passes ? *passes + 1 : std::max<std::uint64_t>(passLimit, 2);
+        const Search exit = firstExit(test, jump, loop.midExit, first, next, limit);
+        if (!exit.decided)
+            return std::nullopt;
+        if (exit.pass)
+            leaving = *exit.pass + 1;
+    }
+    closed.lastSteps = first.steps;
+    // the passes that store: a loop tested at its top stores nothing in its last pass when all
+    // its stores come after the jump out
+    const bool storesAfterExit =
+        loop.midExit && std::all_of(loop.stores.begin(), loop.stores.end(),
+                                    [&](std::uint32_t i) { return i > loop.exitJump; });
+    if (leaving && (!passes || *leaving - (storesAfterExit ? 1 : 0) <= *passes)) {
+        passes = leaving; // the last pass ends at the jump out
+        if (loop.midExit)
+            closed.lastSteps = first.toExit;
+    }
     if (!passes) {
-        if (passLimit < 2)
+        if (passLimit < 2 || !loop.inner.empty())
             return std::nullopt;
         closed.endless = true;
         passes = passLimit;
@@ -560,21 +928,38 @@ std::optional<Closed> workOut(const Loop &loop, const Code &code, const Core &en
     return closed;
 }
 
+std::uint64_t stepsOf(const Closed &closed)
+{
+    return closed.passes == 0 ? 0 : (closed.passes - 1) * closed.passSteps + closed.lastSteps;
+}
+
 code::Core at(const Loop &loop, const Closed &closed, const Code &code, std::uint64_t steps,
               code::Memory *memory)
 {
-    const std::uint64_t whole = steps / loop.body, rest = steps % loop.body;
+    const std::uint64_t whole = steps / closed.passSteps, rest = steps % closed.passSteps;
     Core core = whole <= 1 ? closed.entry : topOfPass(loop, closed, code, whole - 1);
     const std::uint64_t fromPass = whole == 0 ? 0 : whole - 1;
     if (memory)
         makeStores(loop, closed, code, fromPass, *memory);
-    code::run(core, code, memory, whole == 0 ? rest : loop.body + rest, false);
+    runBody(loop, code, core, whole == 0 ? rest : closed.passSteps + rest, memory);
     return core;
 }
 
 std::uint64_t storesMade(const Loop &loop, const Closed &closed)
 {
-    return loop.stores.size() * (storesMove(closed) ? closed.passes : 1);
+    std::uint64_t made = loop.stores.size() * (storesMove(closed) ? closed.passes : 1);
+    for (std::size_t j = 0; j < loop.inner.size() && j < closed.inner.size(); ++j)
+        made += storesMade(loop.inner[j], closed.inner[j]);
+    return made;
+}
+
+std::uint64_t cost(const Loop &loop, const Closed &closed)
+{
+    std::uint64_t work =
+        2 * loop.body + loop.stores.size() * (storesMove(closed) ? closed.passes : 1);
+    for (std::size_t j = 0; j < loop.inner.size() && j < closed.inner.size(); ++j)
+        work += 2 * cost(loop.inner[j], closed.inner[j]);
+    return work;
 }
 
 } // namespace demos::machine::loops

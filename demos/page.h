@@ -96,6 +96,8 @@ struct Page {
     std::string (*stepNote)(const machine::Program &program, const machine::State &state);
     // The known repairs of the register-level listing, for a learner's own version of it.
     std::span<const teaching::Repair> (*repairs)();
+    // The sentence with which the page's click refuses the numbers; empty when it takes them.
+    std::string (*refusal)(std::span<const Integer> inputs) = nullptr;
 
     listings::Listing highLevel() const { return listings::page(number).highLevel; }
     listings::Listing registerLevel() const { return listings::page(number).registerLevel; }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "doubleloop.h"
 #include "highlevel.h"
 #include "teaching/causes.h"
 #include "teaching/stepnotes.h"
@@ -92,6 +93,12 @@ std::vector<Expected> doubleLoopExpected(std::span<const Integer> inputs)
     return expected;
 }
 
+// The click stops before either loop runs.
+std::string doubleLoopRefusal(std::span<const Integer> inputs)
+{
+    return inputs[0] > maxPasses ? tooManyPasses() : std::string();
+}
+
 // Page 4.
 constexpr std::array powerFields = {
     Field{"basis", Width::integer, "Edit6", "basis", false, true},
@@ -162,7 +169,8 @@ constexpr std::array<Page, 4> table = {{
      doubleLoopExpected,
      nullptr,
      teaching::doubleLoopStepNote,
-     teaching::doubleLoopRepairs},
+     teaching::doubleLoopRepairs,
+     doubleLoopRefusal},
     {4,
      "Potenzrechnung",
      powerFields,

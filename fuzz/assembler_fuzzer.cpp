@@ -169,6 +169,8 @@ void checkOwnVersion(int number, const std::string &text)
     for (const auto &result : outcome.results)
         check((result.verdict == "gleich") == (result.own == result.highLevel),
               "a verdict that does not match its values", number, text);
+    check(outcome.status() != demos::ownVersion::Status::Agree || !outcome.results.empty(),
+          "all agree with nothing compared", number, text);
 }
 
 void checkPage(int number, const std::string &text)

@@ -233,6 +233,93 @@ TEST(ClosedForms, AgreeWithInterpretingPassByPass)
     expectSameRun(1, "mov cx, 0\n@1:\nadd cx, 3\ncmp cx, 1\njne @1\nmov x1, cx", {});
 }
 
+// The loops a learner writes, in shapes other than the pages': the same run worked out at once
+// as interpreted, and each of them worked out (passes() counts the first one worked out).
+struct LoopShape {
+    const char *name;
+    const char *text;
+    std::uint64_t passes; // of the first loop worked out at once; 0: none is
+    bool workedOut;       // false: its outer body is no fixed step and stays interpreted
+};
+
+class LearnerLoops : public ::testing::TestWithParam<LoopShape>
+{
+};
+
+TEST_P(LearnerLoops, AgreeWithInterpretingAndAreWorkedOutWhereTheyCanBe)
+{
+    const LoopShape &shape = GetParam();
+    const Ran closed = run(3, shape.text, {{Var::A, 300}});
+    EXPECT_EQ(closed.program.passes(), shape.passes);
+    EXPECT_EQ(closed.program.ending(), Ending::End);
+    if (shape.workedOut) {
+        expectSameRun(3, shape.text, {{Var::A, 300}});
+        return;
+    }
+    RunOptions interpret;
+    interpret.closedForms = false;
+    const Ran plain = run(3, shape.text, {{Var::A, 300}}, interpret);
+    ASSERT_EQ(closed.program.steps(), plain.program.steps());
+    EXPECT_EQ(closed.program.end(), plain.program.end());
+    EXPECT_EQ(closed.program.elementsAt(closed.program.steps()),
+              plain.program.elementsAt(plain.program.steps()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LearnerLoops,
+    ::testing::Values(
+        // the high-level column's own shape: for k := 1 to A, for i := 1 to A, x[i] := i
+        LoopShape{"DoubleLoopJle",
+                  "mov edi, offset x\nmov ebx, 1\n@k:\nmov ecx, 1\n@i:\n"
+                  "mov [edi + ecx*2], cx\ninc ecx\ncmp ecx, A\njle @i\ninc ebx\ncmp ebx, A\n"
+                  "jle @k",
+                  300, true},
+        // other registers, counters compared the other way round, and a stray store first
+        LoopShape{"DoubleLoopOtherRegistersAndAStrayStore",
+                  "mov esi, offset x\nmov word ptr [esi + 2000], 7\nmov edx, A\n@o:\n"
+                  "mov eax, 1\nmov ebx, esi\n@n:\nadd ebx, 2\nmov [ebx], ax\ninc eax\n"
+                  "cmp A, eax\njge @n\ndec edx\njnz @o\nmov word ptr [esi + 4000], dx",
+                  300, true},
+        LoopShape{"CountUpJb",
+                  "mov edi, offset x\nmov ebx, 0\n@1:\nmov [edi + ebx], bx\nadd ebx, 6\n"
+                  "cmp ebx, 30000\njb @1\nmov A, ebx",
+                  5000, true},
+        LoopShape{"CountDownDecJg",
+                  "mov edi, offset x\nmov esi, 700\n@1:\nmov [edi + 100], si\nadd edi, 4\n"
+                  "dec esi\njg @1",
+                  700, true},
+        // the counter crosses 0: the flags at each pass change sign
+        LoopShape{"CountUpThroughZeroJl",
+                  "mov ecx, -1000\nmov eax, 3\n@1:\nadd eax, 5\ninc ecx\ncmp ecx, 1000\n"
+                  "jl @1\nmov A, eax",
+                  2000, true},
+        LoopShape{"LoopInsideCountUp",
+                  "mov edi, offset x\nmov edx, 0\n@o:\nmov ecx, 40\nmov ebx, edi\n@n:\n"
+                  "mov [ebx], cl\ninc ebx\nloop @n\nadd edx, 1\ncmp edx, A\njb @o",
+                  300, true},
+        // tested at the top as Pascal's for is: cmp, a jump out, the body, jmp back
+        LoopShape{"TopTestedDoubleLoop",
+                  "mov edi, offset x\nmov ebx, 1\n@k:\ncmp ebx, A\njg @fertig\nmov ecx, 1\n"
+                  "@i:\ncmp ecx, A\njg @weiter\nmov [edi + ecx*2], cx\ninc ecx\njmp @i\n"
+                  "@weiter:\ninc ebx\njmp @k\n@fertig:",
+                  301, true},
+        LoopShape{"TopTestedCountDownJe",
+                  "mov ecx, 500\nmov edi, offset x\n@1:\ncmp ecx, 0\nje @2\nmov [edi], cx\n"
+                  "add edi, 2\ndec ecx\njmp @1\n@2:\nmov A, ecx",
+                  501, true},
+        // a body that doubles EAX is no fixed step: interpreted
+        LoopShape{"DoublingStaysInterpreted",
+                  "mov eax, 1\nmov ecx, 0\n@1:\nadd eax, eax\ninc ecx\ncmp ecx, 20\njl @1\n"
+                  "mov A, eax",
+                  0, false},
+        // the inner loop's start moves with the outer counter: interpreted pass by pass
+        LoopShape{"InnerStartMovingStaysInterpreted",
+                  "mov edi, offset x\nmov ebx, 1\n@k:\nmov ecx, ebx\n@i:\n"
+                  "mov [edi + ecx*2], cx\ninc ecx\ncmp ecx, A\njle @i\ninc ebx\n"
+                  "cmp ebx, 40\njle @k",
+                  300, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // Stores of a loop worked out at once, made into x in one go: of each width, side by side,
 // overlapping or with gaps, forwards and backwards, of unknown bits, or always the same place;
 // the loads after the loop read what the passes left, known or not.

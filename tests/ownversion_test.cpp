@@ -2,6 +2,8 @@
 // unchanged listings, the numbers read with the fields' rules, and the runs that stop early.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ownversion.h"
 #include "pages.h"
 #include "stepping.h"
@@ -113,12 +115,13 @@ TEST(Repairs, PageThreeStoresOneToAReadBackFromX)
     const std::vector<Word> x = after.program->elementsAt(after.program->steps());
     EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 7),
               (std::vector<Word>{0, 1, 2, 3, 4, 5, 0}));
-    // for does not run at all for A below 1, and the guard keeps the loop from storing
+    // for does not run at all for A below 1, and the guard keeps the loop from storing: nothing
+    // to compare, which is said and is no agreement
     for (const Integer A : {0, -3}) {
         const Outcome none = run(pages::doubleLoop, repaired(pages::doubleLoop), {{A}});
         ASSERT_TRUE(none.program) << A;
         EXPECT_EQ(none.program->elementsAt(none.program->steps())[1], 0) << A;
-        EXPECT_EQ(none.status(), Status::Agree) << A;
+        EXPECT_EQ(none.status(), Status::NothingCompared) << A;
     }
 }
 
@@ -200,6 +203,174 @@ TEST(StoppedRuns, SayWhereAndWhy)
     const Outcome halted = run(pages::power, "asm\n @a:\n jmp @a\nend", {{3, 4}}, cancelled);
     EXPECT_EQ(halted.status(), Status::Cancelled);
     EXPECT_TRUE(halted.results.empty());
+}
+
+// The learner's double loop in the high-level column's own shape: every register and label
+// their own, counted up with cmp and jle.
+const char *const learnersDoubleLoop = "asm\n"
+                                       "   mov esi, offset x\n"
+                                       "   mov edx, 1\n"
+                                       "@aussen:\n"
+                                       "   mov eax, 1\n"
+                                       "@innen:\n"
+                                       "   mov [esi + eax*2], ax\n"
+                                       "   inc eax\n"
+                                       "   cmp eax, A\n"
+                                       "   jle @innen\n"
+                                       "   inc edx\n"
+                                       "   cmp edx, A\n"
+                                       "   jle @aussen\n"
+                                       "end;";
+
+// At the number the page is made for, the whole double loop runs to its end: 2.5 * 10^9 stores,
+// far beyond the step limit if each were interpreted, and all of them compared.
+TEST(Verdicts, ACorrectDoubleLoopIsNoEndlessLoop)
+{
+    const Outcome full = run(pages::doubleLoop, learnersDoubleLoop, {{50000}});
+    ASSERT_TRUE(full.errors.empty()) << errorText(full.errors.front());
+    EXPECT_EQ(full.status(), Status::Agree);
+    EXPECT_EQ(full.results.size(), 50000u);
+    ASSERT_TRUE(full.program);
+    EXPECT_EQ(full.program->steps(), 2 + 50000ull * (4 + 50000ull * 4));
+    // any position of it can be shown: the middle of the middle outer pass
+    const std::uint64_t middle = 2 + 25000ull * (4 + 50000ull * 4) + 1 + 4 * 777;
+    EXPECT_EQ(full.program->at(middle).get(listings::Reg::EAX), 778u);
+    EXPECT_EQ(full.program->at(middle).get(listings::Reg::EDX), 25001u);
+    // the same tested at the top of each loop, as for is
+    const Outcome topTested = run(pages::doubleLoop,
+                                  "mov edi, offset x\nmov ebx, 1\n@k:\ncmp ebx, A\njg @fertig\n"
+                                  "mov ecx, 1\n@i:\ncmp ecx, A\njg @weiter\n"
+                                  "mov [edi + ecx*2], cx\ninc ecx\njmp @i\n@weiter:\ninc ebx\n"
+                                  "jmp @k\n@fertig:",
+                                  {{50000}});
+    EXPECT_EQ(topTested.status(), Status::Agree);
+    EXPECT_EQ(topTested.results.size(), 50000u);
+}
+
+struct VerdictCase {
+    const char *name;
+    const pages::Page *page;
+    const char *text;
+    std::vector<Integer> numbers;
+    Status status;
+    std::vector<std::string> verdicts;
+    const char *says; // in errorText() of the first error, or in one of the outcome's notes
+};
+
+class WholeEffect : public ::testing::TestWithParam<VerdictCase>
+{
+};
+
+TEST_P(WholeEffect, IsComparedAndNeverPassesUnseen)
+{
+    const VerdictCase &c = GetParam();
+    const Outcome outcome = run(*c.page, c.text, c.numbers);
+    EXPECT_EQ(outcome.status(), c.status);
+    std::vector<std::string> all = verdicts(outcome);
+    if (all.size() > 4) // the first two and the last two
+        all.erase(all.begin() + 2, all.end() - 2);
+    EXPECT_EQ(all, c.verdicts);
+    std::vector<std::string> said = allNotes(outcome);
+    for (const assembler::Error &error : outcome.errors)
+        said.push_back(errorText(error));
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const std::string &s) {
+        return s.find(c.says) != s.npos;
+    })) << ::testing::PrintToString(said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WholeEffect,
+    ::testing::Values(
+        // one pass too many writes x[A + 1], which Pascal leaves 0
+        VerdictCase{"OnePassTooMany",
+                    &pages::doubleLoop,
+                    "mov edi, offset x\nmov ecx, 1\n@1:\nmov [edi + ecx*2], cx\ninc ecx\n"
+                    "cmp ecx, A\njbe @1\nmov [edi + ecx*2], cx",
+                    {5},
+                    Status::Differ,
+                    {"x[1] gleich", "x[2] gleich", "x[5] gleich", "x[6] anders"},
+                    "x[6]"},
+        VerdictCase{"StrayStoreBelow",
+                    &pages::doubleLoop,
+                    "mov edi, offset x\nmov word ptr [edi], 9",
+                    {0},
+                    Status::Differ,
+                    {"x[0] anders"},
+                    "bleiben 0"},
+        VerdictCase{"NothingComparedAtZero",
+                    &pages::doubleLoop,
+                    "mov eax, 1",
+                    {0},
+                    Status::NothingCompared,
+                    {},
+                    "Mit A = 0 gibt es nichts zu vergleichen"},
+        VerdictCase{"NothingComparedNamesNumbersThatWould",
+                    &pages::doubleLoop,
+                    "mov eax, 1",
+                    {-7},
+                    Status::NothingCompared,
+                    {},
+                    "zum Beispiel mit A = 5 (5 Ergebnisse"},
+        VerdictCase{"RefusedAsThePageRefuses",
+                    &pages::doubleLoop,
+                    "mov eax, 1",
+                    {50001},
+                    Status::Refused,
+                    {},
+                    "A darf höchstens 50000 sein"},
+        VerdictCase{"DivisorZeroComparesTheFirstThree",
+                    &pages::arithmetic,
+                    "mov ax, A\nadd ax, B\nmov x1, ax\nmov ax, A\nsub ax, B\nmov x2, ax\n"
+                    "mov ax, A\nmul B\nmov x3, ax",
+                    {7, 0},
+                    Status::Agree,
+                    {"x1 gleich", "x2 gleich", "x3 gleich"},
+                    "x4 und x5 haben bei B = 0 keinen Pascal-Wert"},
+        VerdictCase{"WordInputCut",
+                    &pages::comparison,
+                    "mov x1, 7",
+                    {70000, 5},
+                    Status::Differ,
+                    {"x1 anders"},
+                    "A = 70000 passt nicht in ein Word (16 Bit ohne Vorzeichen, 0 bis 65535). Wie "
+                    "die Seite behält die eigene Fassung davon nur die unteren 16 Bit und rechnet "
+                    "mit A = 4464."},
+        VerdictCase{"NoListingFitsAWord",
+                    &pages::arithmetic,
+                    "mov ax, A\nadd ax, B\nmov x1, ax",
+                    {65535, 2},
+                    Status::Differ,
+                    {"x1 anders", "x2 anders", "x4 anders", "x5 anders"},
+                    "x1 ist ein Word"},
+        VerdictCase{"SameAfterTwoToThe32Passes",
+                    &pages::power,
+                    "mov eax, 1\nmov ecx, expon\n@a1:\nmul basis\nloop @a1\nmov erg, eax",
+                    {3, 0},
+                    Status::Agree,
+                    {"erg gleich"},
+                    "Gleiche Werte, aber aus verschiedenen Gründen. Beginnt ECX mit 0"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Verdicts, AnOutcomeWithoutResultsNeverAgrees)
+{
+    // the empty text on every page, on numbers with and without results
+    for (const pages::Page &page : pages::all()) {
+        for (const Integer n : {0, 5, 50001}) {
+            const std::vector<Integer> numbers(page.fields.size(), n);
+            const Outcome empty = run(page, "", numbers);
+            EXPECT_NE(empty.status(), Status::Agree) << page.number << " " << n;
+        }
+    }
+    EXPECT_EQ(errorText({0, 0, "A darf höchstens 50000 sein"}), "A darf höchstens 50000 sein");
+}
+
+TEST(Numbers, TypedNumbersKeepWhatTheFieldSays)
+{
+    const std::vector<std::string> page1 = {" 70000", "abc"};
+    EXPECT_EQ(typedNumbers(pages::arithmetic, page1), (std::vector<Integer>{70000, 0}));
+    const Outcome cut = run(pages::arithmetic, "mov ax, A\nmov x4, ax", {{70000, 3}});
+    EXPECT_EQ(cut.numbers, (std::vector<Integer>{4464, 3}));
+    EXPECT_EQ(numbersText(pages::arithmetic, cut.numbers), "A = 4464, B = 3");
 }
 
 // The step panel on an own version says what holds for it, not what the page's listing would do.

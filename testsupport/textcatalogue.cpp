@@ -10,6 +10,7 @@
 #include "clickresult.h"
 #include "fakes.h"
 #include "machine.h"
+#include "ownversion.h"
 #include "pageclicks.h"
 #include "stepping.h"
 #include "teaching.h"
@@ -221,7 +222,7 @@ void commandLineTexts(std::vector<Text> &texts)
 // What the assembler and the machine say of an own version, for texts of the edge shapes: a
 // label without its colon or before another, no instruction at all, an address below x, and
 // a loop on an ECX only partly known.
-void ownVersionTexts(std::vector<Text> &texts)
+void ownVersionMessages(std::vector<Text> &texts)
 {
     struct Shape {
         const char *place;
@@ -252,6 +253,36 @@ void ownVersionTexts(std::vector<Text> &texts)
     }
 }
 
+// What an own version's outcome says as a whole, for the page's listing and each repair of it,
+// on the same edge numbers as the clicks.
+void ownVersionTexts(std::vector<Text> &texts)
+{
+    std::set<std::string> seen;
+    for (const Inputs &inputs : inputTable()) {
+        const pages::Page &page = *inputs.page->page;
+        std::vector<std::string> versions = {listings::text(page.registerLevel())};
+        for (const ownVersion::Suggestion &s : ownVersion::suggestions(page, versions.front()))
+            versions.push_back(s.repaired.text);
+        for (const auto &pair : inputs.pairs) {
+            const std::vector<std::string> typed = {pair.first, pair.second};
+            const std::vector<Integer> numbers = ownVersion::typedNumbers(page, typed);
+            for (std::size_t v = 0; v < versions.size(); ++v) {
+                const ownVersion::Outcome outcome = ownVersion::run(page, versions[v], numbers);
+                std::vector<std::string> said = ownVersion::allNotes(outcome);
+                for (const assembler::Error &error : outcome.errors)
+                    if (error.line == 0)
+                        said.push_back(ownVersion::errorText(error));
+                for (const std::string &text : said)
+                    if (seen.insert(text).second)
+                        texts.push_back({"Eigene Fassung: Hinweise zum Ergebnis",
+                                         clickName(page, pair) +
+                                             (v == 0 ? "; Liste der Seite" : "; mit Vorschlag"),
+                                         text});
+            }
+        }
+    }
+}
+
 } // namespace
 
 std::vector<Text> logicTexts()
@@ -261,6 +292,7 @@ std::vector<Text> logicTexts()
     readingTexts(texts);
     pageTexts(texts);
     commandLineTexts(texts);
+    ownVersionMessages(texts);
     ownVersionTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
@@ -272,7 +304,8 @@ std::vector<Text> logicTexts()
             "Schritt-Hinweise",
             "Flags in der Einzelschritt-Anzeige",
             "Zeile „Element“ in der Einzelschritt-Anzeige",
-            "Meldungen zu einer eigenen Fassung"};
+            "Meldungen zu einer eigenen Fassung",
+            "Eigene Fassung: Hinweise zum Ergebnis"};
         const auto rank = [](const std::string &section) {
             return std::find(order.begin(), order.end(), section) - order.begin();
         };

@@ -286,7 +286,7 @@ void OwnVersionWindow::calculate()
     if (running())
         return;
     const std::string listing = editor_->toPlainText().toStdString();
-    const std::vector<demos::Integer> numbers = own::numbersOf(page_, fieldTexts_());
+    const std::vector<demos::Integer> numbers = own::typedNumbers(page_, fieldTexts_());
     stop_ = std::stop_source();
     demos::machine::RunOptions options;
     options.stop = stop_.get_token();
@@ -352,9 +352,9 @@ void OwnVersionWindow::showResults(const own::Outcome &run)
                                  QString::number(result.highLevel), text(result.verdict)};
         for (int column = 0; column < 4; ++column)
             results_->setItem(row, column, new QTableWidgetItem(cells[column]));
-        if (!result.note.empty())
-            notes << text(result.note);
     }
+    for (const std::string &note : own::allNotes(run))
+        notes << text(note);
     notes_->setText(notes.join(QStringLiteral("\n")));
 
     QStringList errors;
