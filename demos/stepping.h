@@ -56,6 +56,8 @@ public:
 
     // Starts over before the first instruction of a click's program on `page`.
     void begin(const pages::Page &page, const machine::Program &program);
+    // Stops stepping: the program no longer belongs to what the panel is shown beside.
+    void end() { program_.reset(); }
     bool active() const { return program_.has_value(); }
 
     void forward();
