@@ -105,7 +105,13 @@ void markChanges(std::vector<Value> &now, const std::vector<Value> &before)
 Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step)
 {
     step = std::min(step, program.steps());
-    const Position now = program.position(step);
+    return describe(page, program, step, program.position(step),
+                    step > 0 ? program.position(step - 1) : Position{});
+}
+
+Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step,
+               const Position &now, const Position &before)
+{
     const State &state = now.state;
     Shown shown;
     shown.step = step;
@@ -117,7 +123,6 @@ Shown describe(const pages::Page &page, const machine::Program &program, std::ui
         shown.flagNotes.push_back(
             teaching::flagNote(flag, state.flag(flag), lastWriter(program, now, flag)));
     if (step > 0) {
-        const Position before = program.position(step - 1);
         markChanges(shown.values, valuesOf(page, program, before));
         markChanges(shown.flags, flagsOf(page, &program, before));
     }
@@ -159,7 +164,27 @@ void Session::begin(const pages::Page &page, const machine::Program &program)
     page_ = &page;
     program_ = program;
     step_ = 0;
+    known_.clear();
     show();
+}
+
+void Session::end()
+{
+    program_.reset();
+    known_.clear();
+}
+
+// A move forwards or back needs the position before the new one, which the last move found.
+machine::Position Session::positionAt(std::uint64_t step)
+{
+    for (const auto &[at, position] : known_)
+        if (at == step)
+            return position;
+    machine::Position position = program_->position(step);
+    if (known_.size() == 4)
+        known_.erase(known_.begin());
+    known_.emplace_back(step, position);
+    return position;
 }
 
 void Session::forward()
@@ -188,7 +213,9 @@ void Session::toEnd()
 
 void Session::show()
 {
-    view_.present(describe(*page_, *program_, step_));
+    const machine::Position now = positionAt(step_);
+    const machine::Position before = step_ > 0 ? positionAt(step_ - 1) : machine::Position{};
+    view_.present(describe(*page_, *program_, step_, now, before));
 }
 
 } // namespace demos::stepping
