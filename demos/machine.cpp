@@ -96,7 +96,6 @@ namespace
 constexpr std::size_t maxSegments = 4096;
 constexpr std::uint64_t progressEvery = std::uint64_t{1} << 22;
 
-
 // The flags an instruction writes, with a value or undefined, when it runs on `c`; with no `c`,
 // those it may write. A shift by 0 writes none.
 std::uint8_t flagsWritten(const code::Instr &in, const Core *c, const code::Code &code)
