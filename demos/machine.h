@@ -135,6 +135,19 @@ enum class Ending : std::uint8_t {
 
 class Timeline;
 
+// What the step view needs at one position, found in one replay from the nearest checkpoint.
+struct Position {
+    State state;
+    // For each flag, the listing line of the instruction that last wrote it, with a value or
+    // undefined; nothing while no instruction has.
+    std::array<std::optional<std::size_t>, flagCount> writers{};
+    // The store into x the instruction about to run makes: the element and the value, from the
+    // machine's state and that instruction's operands. Nothing when it stores nothing into x,
+    // or its address or value is unknown, or the processor refuses it.
+    std::optional<Store> ahead;
+    std::uint64_t interpreted = 0; // instructions run to answer, for the tests
+};
+
 // One listing on one set of inputs, run to its end.
 class Program
 {
@@ -157,6 +170,9 @@ public:
     // The state after `step` instructions (at most steps()).
     State at(std::uint64_t step) const;
     State end() const { return at(steps()); }
+    // The state after `step` instructions with the flags' writers and the store about to be
+    // made; costs about what at() does, however long ago a flag was written.
+    Position position(std::uint64_t step) const;
 
     Ending ending() const;
     // A German sentence for a fault or the step limit, without the line; empty otherwise.

@@ -14,7 +14,6 @@ namespace
 {
 
 using listings::Op;
-using listings::Reg;
 using machine::Flag;
 using machine::State;
 
@@ -23,31 +22,14 @@ std::string flagText(machine::FlagValue flag)
     return flag ? (*flag ? "1" : "0") : "?";
 }
 
-// Whether the instruction about to run writes `flag`, with a value or undefined: run with the
-// flag clear and with it set, and see whether it stays.
-bool writes(listings::Listing listing, const State &state, Flag flag)
-{
-    for (const bool value : {false, true}) {
-        State probe = state;
-        probe.flags[static_cast<std::size_t>(flag)] = value;
-        machine::step(listing, probe);
-        if (probe.flag(flag) != machine::FlagValue(value))
-            return true;
-    }
-    return false;
-}
+using machine::Position;
 
-// The line of the instruction that last wrote `flag` in the first `step` steps, with a value or
-// undefined, looked for from the latest back; none when no instruction has. Every page's loop
-// writes the flags, so the search is short.
-const listings::Line *lastWriter(const machine::Program &program, std::uint64_t step, Flag flag)
+// The line of the instruction that last wrote `flag` before `at`, as the machine noted it; none
+// when no instruction has.
+const listings::Line *lastWriter(const machine::Program &program, const Position &at, Flag flag)
 {
-    for (std::uint64_t taken = step; taken > 0; --taken) {
-        const State before = program.at(taken - 1);
-        if (writes(program.listing(), before, flag))
-            return &program.listing()[before.line];
-    }
-    return nullptr;
+    const auto line = at.writers[static_cast<std::size_t>(flag)];
+    return line ? &program.listing()[*line] : nullptr;
 }
 
 Value registerValue(const pages::RegisterRow &row, const State &state)
@@ -66,17 +48,12 @@ bool storesNext(const machine::Program &program, const State &state)
                listings::Operand::Kind::ElementOfX;
 }
 
-// The store into x this pass makes next, once it is known which, or the latest one made.
-Value elementValue(const machine::Program &program, const State &state)
+// The store into x the instruction about to run makes, as the machine works it out from its
+// operands, once it is known which; else the latest one made.
+Value elementValue(const machine::Program &program, const Position &at)
 {
-    std::optional<machine::Store> store = state.store;
-    const bool upcoming = storesNext(program, state);
-    if (upcoming) {
-        const auto ebx = state.get(Reg::EBX), cx = state.get(Reg::CX), edi = state.get(Reg::EDI);
-        store.reset();
-        if (ebx && cx && edi)
-            store = machine::Store{(*edi + *ebx) / 2, static_cast<std::uint16_t>(*cx)};
-    }
+    const bool upcoming = storesNext(program, at.state);
+    const std::optional<machine::Store> store = upcoming ? at.ahead : at.state.store;
     if (!store)
         return {"Element", "Element", "\u2013", std::nullopt, false};
     std::string text =
@@ -89,28 +66,28 @@ Value elementValue(const machine::Program &program, const State &state)
 }
 
 std::vector<Value> valuesOf(const pages::Page &page, const machine::Program &program,
-                            const State &state)
+                            const Position &at)
 {
     std::vector<Value> values;
     for (const pages::RegisterRow &row : page.registers)
-        values.push_back(registerValue(row, state));
+        values.push_back(registerValue(row, at.state));
     if (page.elementRow)
-        values.push_back(elementValue(program, state));
+        values.push_back(elementValue(program, at));
     return values;
 }
 
-// The flags after `step` steps of `program`; before the first click, with no program, none has
-// been written.
+// The flags at a position of `program`; before the first click, with no program, none has been
+// written.
 std::vector<Value> flagsOf(const pages::Page &page, const machine::Program *program,
-                           std::uint64_t step, const State &state)
+                           const Position &at)
 {
     std::vector<Value> flags;
     for (const Flag f : page.flags) {
-        const auto flag = state.flag(f);
+        const auto flag = at.state.flag(f);
         const std::string name = teaching::facts::flagAbbreviation(f);
         Value shown{name, name, flagText(flag),
                     flag ? std::optional<std::uint32_t>(*flag) : std::nullopt};
-        if (!flag && !(program && lastWriter(*program, step, f)))
+        if (!flag && !(program && lastWriter(*program, at, f)))
             shown.text = "\u2013"; // no instruction has written it yet
         flags.push_back(shown);
     }
@@ -128,20 +105,26 @@ void markChanges(std::vector<Value> &now, const std::vector<Value> &before)
 Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step)
 {
     step = std::min(step, program.steps());
-    const State state = program.at(step);
+    return describe(page, program, step, program.position(step),
+                    step > 0 ? program.position(step - 1) : Position{});
+}
+
+Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step,
+               const Position &now, const Position &before)
+{
+    const State &state = now.state;
     Shown shown;
     shown.step = step;
     shown.steps = program.steps();
     shown.counter = "Schritt " + std::to_string(step) + " von " + std::to_string(shown.steps);
-    shown.values = valuesOf(page, program, state);
-    shown.flags = flagsOf(page, &program, step, state);
+    shown.values = valuesOf(page, program, now);
+    shown.flags = flagsOf(page, &program, now);
     for (const Flag flag : page.flags)
         shown.flagNotes.push_back(
-            teaching::flagNote(flag, state.flag(flag), lastWriter(program, step, flag)));
+            teaching::flagNote(flag, state.flag(flag), lastWriter(program, now, flag)));
     if (step > 0) {
-        const State before = program.at(step - 1);
         markChanges(shown.values, valuesOf(page, program, before));
-        markChanges(shown.flags, flagsOf(page, &program, step - 1, before));
+        markChanges(shown.flags, flagsOf(page, &program, before));
     }
     if (page.elementRow && storesNext(program, state))
         shown.values.back().changed = false; // the store has not run yet
@@ -173,7 +156,7 @@ std::vector<Value> rowsOf(const pages::Page &page)
 
 std::vector<Value> flagRowsOf(const pages::Page &page)
 {
-    return flagsOf(page, nullptr, 0, State{});
+    return flagsOf(page, nullptr, Position{});
 }
 
 void Session::begin(const pages::Page &page, const machine::Program &program)
@@ -181,7 +164,27 @@ void Session::begin(const pages::Page &page, const machine::Program &program)
     page_ = &page;
     program_ = program;
     step_ = 0;
+    known_.clear();
     show();
+}
+
+void Session::end()
+{
+    program_.reset();
+    known_.clear();
+}
+
+// A move forwards or back needs the position before the new one, which the last move found.
+machine::Position Session::positionAt(std::uint64_t step)
+{
+    for (const auto &[at, position] : known_)
+        if (at == step)
+            return position;
+    machine::Position position = program_->position(step);
+    if (known_.size() == 4)
+        known_.erase(known_.begin());
+    known_.emplace_back(step, position);
+    return position;
 }
 
 void Session::forward()
@@ -210,7 +213,9 @@ void Session::toEnd()
 
 void Session::show()
 {
-    view_.present(describe(*page_, *program_, step_));
+    const machine::Position now = positionAt(step_);
+    const machine::Position before = step_ > 0 ? positionAt(step_ - 1) : machine::Position{};
+    view_.present(describe(*page_, *program_, step_, now, before));
 }
 
 } // namespace demos::stepping

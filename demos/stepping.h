@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "machine.h"
@@ -56,6 +57,8 @@ public:
 
     // Starts over before the first instruction of a click's program on `page`.
     void begin(const pages::Page &page, const machine::Program &program);
+    // Stops stepping: the program no longer belongs to what the panel is shown beside.
+    void end();
     bool active() const { return program_.has_value(); }
 
     void forward();
@@ -66,15 +69,20 @@ public:
 
 private:
     void show();
+    machine::Position positionAt(std::uint64_t step);
 
     StepView &view_;
     const pages::Page *page_ = nullptr;
     std::optional<machine::Program> program_;
     std::uint64_t step_ = 0;
+    std::vector<std::pair<std::uint64_t, machine::Position>> known_; // the latest positions found
 };
 
 // What the panel of `page` shows at `step` of `program`.
 Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step);
+// The same from the positions at `step` and, unless it is 0, the one before.
+Shown describe(const pages::Page &page, const machine::Program &program, std::uint64_t step,
+               const machine::Position &now, const machine::Position &before);
 
 // The register rows and the flags a page's panel shows, with no value yet: before the page's
 // first click.

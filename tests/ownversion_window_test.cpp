@@ -2,11 +2,14 @@
 // F5, a suggestion taken and undone, an error line, a long run cancelled, and .asm files that
 // cannot be opened.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,9 +20,11 @@
 #include "ownversionwindow.h"
 #include "pages.h"
 #include "tavelin2.h"
+#include "zoom.h"
 
 using formtesting::closeNextMessageBox;
 using formtesting::find;
+using formtesting::SeenMessageBox;
 using formtesting::type;
 
 namespace
@@ -244,6 +249,160 @@ private slots:
         typeListing(window, QString());
         QVERIFY(window->openFile(dir.filePath(QStringLiteral("abgabe.asm"))));
         QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("asm\n   ja @1\n   @1:\nend"));
+    }
+
+    // The panel steps only a run of the text beside it: an edit, or a text that does not
+    // assemble, clears it and says how to get a run again.
+    void editingClearsThePanel()
+    {
+        TForm1 form;
+        type(form, "Edit5", QStringLiteral("5"));
+        OwnVersionWindow *window = open(form, 3);
+        calculate(window);
+        auto *counter = find<QLabel>(*window, "OwnStepCounter3");
+        QTest::keyClick(window, Qt::Key_F10);
+        QCOMPARE(counter->text(), QStringLiteral("Schritt 1 von 28"));
+        QCOMPARE(label(window, "OwnValue3_EDI"), QStringLiteral("0 $00000000"));
+        const QString hint = QString::fromUtf8("Erst Rechnen (F5), dann Schritte");
+
+        QTest::keyClicks(editorOf(window), QStringLiteral(" "));
+        QCOMPARE(counter->text(), hint);
+        QCOMPARE(label(window, "OwnValue3_EDI"), QStringLiteral("?"));
+        QVERIFY(!find<QPushButton>(*window, "OwnStepForward3")->isEnabled());
+        QTest::keyClick(window, Qt::Key_F10); // nothing left to step
+        QCOMPARE(counter->text(), hint);
+
+        calculate(window);
+        QCOMPARE(counter->text(), QStringLiteral("Schritt 0 von 28"));
+        typeListing(window, QStringLiteral("asm\n   mov edi, offset y\nend"));
+        calculate(window);
+        QVERIFY(!label(window, "OwnError").isEmpty());
+        QCOMPARE(counter->text(), hint);
+        QTest::keyClick(window, Qt::Key_F10, Qt::ControlModifier);
+        QCOMPARE(counter->text(), hint);
+    }
+
+    // Ende on the pupil's 10^8 passes of `loop`, and on an endless inc/jmp run to the step
+    // limit: the window answers at once, and keeps answering single steps near the end.
+    void endOfALongRunAnswersAtOnce()
+    {
+        TForm1 form;
+        OwnVersionWindow *window = open(form, 3);
+        auto *counter = find<QLabel>(*window, "OwnStepCounter3");
+        const struct {
+            QString text, end;
+        } runs[] = {
+            {QStringLiteral("asm\n   mov ecx, 100000000\n   @x:\n   loop @x\nend"),
+             QStringLiteral("Schritt 100000001 von 100000001")},
+            {QStringLiteral("asm\n   mov ax, 0\n   @x:\n   inc ax\n   jmp @x\nend"),
+             QStringLiteral("Schritt 1000000000 von 1000000000")},
+        };
+        for (const auto &run : runs) {
+            typeListing(window, run.text);
+            QLabel *numbers = find<QLabel>(*window, "OwnNumbers");
+            numbers->clear();
+            QTest::keyClick(editorOf(window), Qt::Key_F5);
+            QTRY_VERIFY_WITH_TIMEOUT(!numbers->text().isEmpty(), 60000);
+            QElapsedTimer clock;
+            clock.start();
+            QTest::keyClick(window, Qt::Key_F10, Qt::ControlModifier);
+            QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
+            QTest::keyClick(window, Qt::Key_F10);
+            const qint64 took = clock.elapsed();
+            QCOMPARE(counter->text(), run.end);
+            qInfo("Ende, Zurück, Schritt: %lld ms", took);
+            QVERIFY2(took < 2000, qPrintable(QString::number(took)));
+        }
+    }
+
+    // The window takes on the main window's zoom, also when it is opened at one, and takes the
+    // zoom keys itself; the editor's font grows with the rest, from the page's at 100 %.
+    void followsTheZoom()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        for (int i = 0; i < 4; ++i) // 125, 150, 175, 200
+            QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier);
+        const QFont listing = zoom::baseFont(find<QPlainTextEdit>(form, "Memo12"));
+        OwnVersionWindow *window = open(form, 3);
+        auto *calculateButton = find<QPushButton>(*window, "OwnCalculate");
+        const QFont atHundred = QApplication::font();
+        const auto grown = [](const QFont &font, const QFont &base) {
+            return font.pixelSize() > 0 ? font.pixelSize() == zoom::scaled(base.pixelSize(), 200)
+                                        : qFuzzyCompare(font.pointSizeF(), 2 * base.pointSizeF());
+        };
+        QVERIFY(grown(calculateButton->font(), atHundred));
+        QVERIFY(grown(editorOf(window)->font(), listing));
+        QCOMPARE(window->width(), zoom::scaled(940, 200));
+
+        QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier); // its own keys
+        QCOMPARE(calculateButton->font().pointSizeF(), atHundred.pointSizeF());
+        QCOMPARE(editorOf(window)->font(), listing);
+        QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(calculateButton->font().pointSizeF() > atHundred.pointSizeF());
+        QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(calculateButton->font().pointSizeF(), atHundred.pointSizeF());
+
+        QTest::keyClick(&form, Qt::Key_Plus, Qt::ControlModifier); // the main window's, again
+        QVERIFY(calculateButton->font().pointSizeF() > atHundred.pointSizeF());
+        // the focus ring is on the control with the focus, as in the main window
+        auto *close = find<QPushButton>(*window, "OwnClose");
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        close->setFocus(Qt::TabFocusReason);
+        const auto ringed = [window](QWidget *control) {
+            for (QFocusFrame *ring : window->findChildren<QFocusFrame *>())
+                if (ring->parentWidget() == control && ring->isVisible())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(ringed(close));
+    }
+
+    // Escape, Ctrl+W and "Schließen" close the window; with a text not saved, they ask first,
+    // and "Offen lassen" keeps it open.
+    void closesByKeyAndButton()
+    {
+        TForm1 form;
+        OwnVersionWindow *window = open(form, 2);
+        const auto reopen = [&form] {
+            form.activateWindow(); // as the desktop gives it back once the other has gone
+            return open(form, 2);
+        };
+        QTest::keyClick(editorOf(window), Qt::Key_Escape);
+        QTRY_VERIFY(!window->isVisible()); // the page's listing as it was: nothing to ask
+
+        window = reopen();
+        QTest::keyClick(editorOf(window), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(!window->isVisible());
+
+        window = reopen();
+        find<QPushButton>(*window, "OwnClose")->click();
+        QTRY_VERIFY(!window->isVisible());
+
+        window = reopen();
+        QTest::keyClicks(editorOf(window), QStringLiteral("; mein Versuch"));
+        std::shared_ptr<const SeenMessageBox> seen = closeNextMessageBox(QMessageBox::No);
+        QTest::keyClick(editorOf(window), Qt::Key_Escape);
+        QTRY_VERIFY(seen->seen);
+        QCOMPARE(seen->text,
+                 QString::fromUtf8("Die eigene Fassung ist nicht gespeichert. Das Fenster "
+                                   "trotzdem schließen?"));
+        QVERIFY(window->isVisible());
+        window->activateWindow(); // back from the question
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        seen = closeNextMessageBox(QMessageBox::Yes);
+        QTest::keyClick(editorOf(window), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY(seen->seen);
+        QTRY_VERIFY(!window->isVisible());
+        window = reopen(); // the text is still there
+        QVERIFY(editorOf(window)->toPlainText().contains(QStringLiteral("; mein Versuch")));
+
+        QTemporaryDir dir; // saved, it closes without asking
+        QVERIFY(window->saveFile(dir.filePath(QStringLiteral("versuch.asm"))));
+        find<QPushButton>(*window, "OwnClose")->click();
+        QTRY_VERIFY(!window->isVisible());
     }
 };
 

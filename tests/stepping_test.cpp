@@ -2,6 +2,7 @@
 // registers, the marked lines and the notes at the telling places.
 #include <gtest/gtest.h>
 
+#include "ownversion.h"
 #include "pages.h"
 #include "stepping.h"
 #include "teaching/panelstate.h"
@@ -283,6 +284,158 @@ TEST(Flags, NotYetWrittenAndUndefinedAreTold)
     for (const pages::Page &page : pages::all()) {
         for (const Value &flag : flagRowsOf(page)) // before the page's first click
             EXPECT_EQ(flag.text, dash) << flag.key;
+    }
+}
+
+// A learner's program on page 3, run as the own-version window runs it (A = 5).
+Program learners(const std::string &text, std::uint64_t stepLimit = machine::defaultStepLimit)
+{
+    machine::RunOptions options;
+    options.stepLimit = stepLimit;
+    const std::vector<Integer> numbers{5};
+    auto run = ownVersion::run(pages::doubleLoop, text, numbers, options);
+    if (!run.program)
+        ADD_FAILURE() << "does not assemble: " << text;
+    return *run.program;
+}
+
+// Any position of any learner program is found from the nearest checkpoint: the instructions
+// interpreted for it stay far below the run's length, wherever its flags were last written. The
+// checkpoints lie about a 256th of the step limit apart; a position costs a replay from one, and
+// another for a flag whose writer ran at full speed and not in the last steps before it.
+TEST(LearnerPrograms, EveryPositionIsAtHandWithoutSearchingBack)
+{
+    const std::string dash = "\u2013";
+    constexpr std::uint64_t tenTo8 = 100'000'000;
+    const struct {
+        const char *name;
+        std::string text;
+        std::uint64_t stepLimit;
+        machine::Ending ending;
+        std::string cf, zf; // the flags' texts at the end, and what their notes name
+        std::string cfSetBy, zfSetBy;
+    } cases[] = {
+        // `loop` writes no flag: the pupil's 10^8 passes
+        {"10^8 passes of loop", "asm\n mov ecx, 100000000\n @x:\n loop @x\nend",
+         machine::defaultStepLimit, machine::Ending::End, dash, dash, "Bisher hat kein Befehl",
+         "Bisher hat kein Befehl"},
+        // inc writes ZF but never CF, to the step limit
+        {"endless inc and jmp", "asm\n mov ax, 0\n @x:\n inc ax\n jmp @x\nend", tenTo8,
+         machine::Ending::StepLimit, dash, "0", "Bisher hat kein Befehl", "Befehl inc ax"},
+        // the flags written once before a long loop that writes none
+        {"cmp before the loop",
+         "asm\n mov ax, 3\n cmp ax, 5\n mov ecx, 100000000\n @x:\n "
+         "loop @x\nend",
+         machine::defaultStepLimit, machine::Ending::End, "1", "0", "Befehl cmp ax, 5",
+         "Befehl cmp ax, 5"},
+        // CF written in the loop's first passes only, by an add it jumps over from then on;
+        // counting down, with other registers
+        {"add skipped after nine passes",
+         "asm\n mov ecx, 3000000\n mov edx, 10\n mov esi, 0\n @a:\n dec edx\n jle @b\n add esi, "
+         "1\n @b:\n loop @a\nend",
+         machine::defaultStepLimit, machine::Ending::End, "0", "0", "Befehl add esi, 1",
+         "Befehl dec edx"},
+        // xor r, r writes every flag; the loop then writes only ZF, SF and OF
+        {"xor then dec to the limit",
+         "asm\n mov ebx, 7\n xor ebx, ebx\n @a:\n dec ebx\n jmp @a\nend", tenTo8,
+         machine::Ending::StepLimit, "0", "0", "Befehl xor ebx, ebx", "Befehl dec ebx"},
+    };
+    for (const auto &c : cases) {
+        const Program program = learners(c.text, c.stepLimit);
+        EXPECT_EQ(program.ending(), c.ending) << c.name;
+        for (const std::uint64_t step : {program.steps(), program.steps() - 1,
+                                         program.steps() / 2 + 12345, std::uint64_t{1}}) {
+            EXPECT_LE(program.position(step).interpreted, c.stepLimit / 32)
+                << c.name << " at " << step;
+        }
+        FakePanel panel;
+        Session session{panel};
+        session.begin(pages::doubleLoop, program);
+        session.toEnd();
+        const auto flag = [&](machine::Flag f) {
+            return panel.last().flags.at(static_cast<std::size_t>(f));
+        };
+        const auto note = [&](machine::Flag f) {
+            return panel.last().flagNotes.at(static_cast<std::size_t>(f));
+        };
+        EXPECT_EQ(flag(machine::Flag::CF).text, c.cf) << c.name;
+        EXPECT_EQ(flag(machine::Flag::ZF).text, c.zf) << c.name;
+        EXPECT_NE(note(machine::Flag::CF).find(c.cfSetBy), std::string::npos)
+            << c.name << ": " << note(machine::Flag::CF);
+        EXPECT_NE(note(machine::Flag::ZF).find(c.zfSetBy), std::string::npos)
+            << c.name << ": " << note(machine::Flag::ZF);
+        session.back();
+        session.back();
+        session.forward();
+        EXPECT_EQ(panel.last().step, program.steps() - 1) << c.name;
+    }
+}
+
+// What a position shows must not depend on where the checkpoints lie: every position of short
+// runs, with small step limits so that checkpoints fall inside the loops, agrees with a run of
+// the same program read one step at a time from its start.
+TEST(LearnerPrograms, FlagWritersAgreeWithAStepByStepRun)
+{
+    const char *texts[] = {
+        "asm\n mov ecx, 3000\n mov edx, 10\n mov esi, 0\n @a:\n dec edx\n jle @b\n add esi, 1\n "
+        "@b:\n loop @a\nend",
+        "asm\n mov ax, 1\n mov cl, 0\n @a:\n shl ax, cl\n inc cl\n and cl, 3\n cmp ax, 0\n "
+        "jmp @a\nend",
+        "asm\n mov edi, offset x\n mov ecx, 3000\n @a:\n mov [edi], cx\n add edi, 2\n loop "
+        "@a\n mul ecx\nend",
+    };
+    for (const char *text : texts) {
+        const Program program = learners(text, 12000);
+        std::array<std::optional<std::size_t>, machine::flagCount> writers{};
+        machine::State state = program.at(0);
+        for (std::uint64_t step = 0; step <= program.steps(); ++step) {
+            const machine::Position position = program.position(step);
+            ASSERT_EQ(position.writers, writers) << text << " at " << step;
+            if (step == program.steps())
+                break;
+            machine::State next = program.at(step + 1);
+            // the line just run wrote each flag whose value or knowledge could differ
+            machine::State probe = state;
+            for (std::size_t f = 0; f < machine::flagCount; ++f) {
+                for (const bool value : {false, true}) {
+                    probe = state;
+                    probe.flags[f] = value;
+                    machine::step(program.listing(), probe);
+                    if (probe.flags[f] != machine::FlagValue(value))
+                        writers[f] = state.line;
+                }
+            }
+            state = next;
+        }
+    }
+}
+
+// The row of x names the element the instruction about to run really writes, as the machine
+// works it out from that instruction's operands: not the page's own x[(EDI + EBX) / 2].
+TEST(LearnerPrograms, TheNextStoreIsTheOneTheInstructionMakes)
+{
+    const struct {
+        const char *name;
+        std::string text;
+        std::uint64_t step;
+        std::string element;
+    } cases[] = {
+        {"another register as index",
+         "asm\n mov edi, offset x\n mov ebx, 100\n mov cx, 1\n mov esi, 2\n mov [edi + esi], "
+         "cx\nend",
+         4, "x[1] := 1 (als Nächstes)"},
+        {"a constant stored",
+         "asm\n mov esi, offset x\n mov ebx, 40\n mov word ptr [esi + 6], 7\nend", 2,
+         "x[3] := 7 (als Nächstes)"},
+        {"made, then shown as made",
+         "asm\n mov edi, offset x\n mov ebx, 100\n mov cx, 1\n mov esi, 2\n mov [edi + esi], "
+         "cx\nend",
+         5, "x[1] := 1"},
+        {"an unknown value", "asm\n mov edi, offset x\n mov [edi], dx\nend", 1, "\u2013"},
+    };
+    for (const auto &c : cases) {
+        const Shown shown = describe(pages::doubleLoop, learners(c.text), c.step);
+        EXPECT_EQ(shown.values.back().text, c.element) << c.name;
     }
 }
 

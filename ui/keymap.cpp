@@ -66,6 +66,11 @@ QKeySequence calculate()
     return QKeySequence(Qt::Key_F5);
 }
 
+QList<QKeySequence> closeWindow()
+{
+    return {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
+}
+
 bool explains(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

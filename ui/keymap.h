@@ -36,6 +36,8 @@ QKeySequence worksheet();
 QKeySequence ownVersion();
 // F5 in that window: assemble and run the own version.
 QKeySequence calculate();
+// Escape and Ctrl+W in that window: close it.
+QList<QKeySequence> closeWindow();
 
 // F1 or Shift+F1 in a field or box: explain the number or line at the caret.
 bool explains(const QKeyEvent *key);

@@ -3,14 +3,18 @@
 
 #include <algorithm>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTextCursor>
@@ -26,6 +30,7 @@
 #include "ownversionfile.h"
 #include "steppanel.h"
 #include "worksheetfile.h"
+#include "zoom.h"
 
 namespace
 {
@@ -61,6 +66,16 @@ QLabel *textLabel(QWidget *parent, const char *name, const QString &accessibleNa
 
 const QString asmFiles = QString::fromUtf8("Assembler-Text (*.asm);;Alle Dateien (*)");
 
+// The step panel's width at 100 %.
+constexpr int panelWidth = 180;
+
+// What the step panel says while it has no run of the text in the editor to step.
+QString stepHint()
+{
+    return QString::fromUtf8("Erst Rechnen (%1), dann Schritte")
+        .arg(keymap::calculate().toString(QKeySequence::NativeText));
+}
+
 } // namespace
 
 OwnVersionWindow::OwnVersionWindow(const demos::pages::Page &page, FieldTexts fieldTexts,
@@ -71,6 +86,8 @@ OwnVersionWindow::OwnVersionWindow(const demos::pages::Page &page, FieldTexts fi
     setWindowTitle(
         QString::fromUtf8("Eigene Fassung – Seite %1: %2").arg(page.number).arg(text(page.title)));
     setAccessibleName(windowTitle());
+    // Its own font, which the zoom scales; the window would otherwise take the application's.
+    setFont(QApplication::font());
 
     auto *columns = new QHBoxLayout(this);
     columns->addWidget(buildEditorColumn(), 3);
@@ -87,17 +104,19 @@ OwnVersionWindow::OwnVersionWindow(const demos::pages::Page &page, FieldTexts fi
         if (!child->objectName().isEmpty())
             child->setObjectName(QStringLiteral("Own") + child->objectName());
     }
-    panel_->setFixedWidth(180);
+    panel_->setFixedWidth(panelWidth);
     columns->addWidget(panel_);
 
     editor_->setFont(listingFont);
     editor_->setPlainText(text(demos::listings::text(page.registerLevel())));
-    connect(editor_, &QPlainTextEdit::textChanged, this, &OwnVersionWindow::updateSuggestions);
+    savedText_ = editor_->toPlainText();
+    connect(editor_, &QPlainTextEdit::textChanged, this, &OwnVersionWindow::textEdited);
     updateSuggestions();
     addKeys();
-    new FocusFrame(this, {});
+    focusFrame_ = new FocusFrame(this, {});
     editor_->setFocus(); // the window opens ready for typing
-    resize(960, 560);
+    // At 200 %, with its frame, still on a screen of 1920 pixels' width.
+    resize(940, 560);
 }
 
 OwnVersionWindow::~OwnVersionWindow()
@@ -217,6 +236,12 @@ QWidget *OwnVersionWindow::buildResultColumn()
         textLabel(box, "OwnSuggestionNote", QString::fromUtf8("Was der Vorschlag ändert"));
     boxRows->addWidget(suggestionNote_);
     rows->addWidget(box);
+
+    close_ = addButton(
+        QStringLiteral("OwnClose"), QString::fromUtf8("Schließen"),
+        withKey(QString::fromUtf8("Das Fenster schließen"), keymap::closeWindow().constFirst()));
+    connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    rows->addWidget(close_, 0, Qt::AlignRight);
     return column;
 }
 
@@ -229,6 +254,71 @@ void OwnVersionWindow::addKeys()
     onKey(keymap::stepForward(), [this] { panel_->forward(); });
     onKey(keymap::stepBack(), [this] { panel_->back(); });
     onKey(keymap::stepToEnd(), [this] { panel_->toEnd(); });
+    for (const QKeySequence &key : keymap::zoomIn())
+        onKey(key, [this] {
+            if (zoom_)
+                zoom_->zoomIn();
+        });
+    onKey(keymap::zoomOut(), [this] {
+        if (zoom_)
+            zoom_->zoomOut();
+    });
+    onKey(keymap::zoomReset(), [this] {
+        if (zoom_)
+            zoom_->zoomReset();
+    });
+    for (const QKeySequence &key : keymap::closeWindow())
+        onKey(key, [this] { close(); });
+}
+
+void OwnVersionWindow::followZoom(int percent)
+{
+    zoomPercent_ = percent;
+    if (zoom_)
+        zoom_->zoomTo(percent, screen()->availableGeometry());
+}
+
+void OwnVersionWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (zoom_)
+        return;
+    zoom_ = new Zoom(this, pos());
+    connect(zoom_, &Zoom::zoomed, focusFrame_, &FocusFrame::setZoom);
+    // The panel keeps its width beside the columns that the layout shares out.
+    connect(zoom_, &Zoom::zoomed, panel_, [panel = panel_](int percent) {
+        panel->setFixedWidth(zoom::scaled(panelWidth, percent));
+    });
+    followZoom(zoomPercent_);
+}
+
+bool OwnVersionWindow::unsaved() const
+{
+    return editor_->toPlainText() != savedText_;
+}
+
+// Closing only hides the window: the text is still there when it is opened again, until the
+// program ends. A text not saved is asked about all the same.
+void OwnVersionWindow::closeEvent(QCloseEvent *event)
+{
+    if (unsaved()) {
+        QMessageBox box(QMessageBox::Question, windowTitle(),
+                        QString::fromUtf8("Die eigene Fassung ist nicht gespeichert. Das Fenster "
+                                          "trotzdem schließen?"),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setInformativeText(QString::fromUtf8(
+            "Der Text bleibt erhalten, bis das Programm endet; „Speichern …“ legt ihn in einer "
+            ".asm-Datei ab."));
+        box.button(QMessageBox::Yes)->setText(QString::fromUtf8("Schließen"));
+        box.button(QMessageBox::No)->setText(QString::fromUtf8("Offen lassen"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setFont(font()); // the window's, at its zoom
+        if (box.exec() != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
+    QWidget::closeEvent(event);
 }
 
 // One step for the editor's undo, as typing would be.
@@ -246,6 +336,13 @@ void OwnVersionWindow::reset()
 {
     replaceText(text(demos::listings::text(page_.registerLevel())));
     suggestionNote_->clear();
+}
+
+// A run belongs to the text it ran: once the text changes, the panel has nothing to step.
+void OwnVersionWindow::textEdited()
+{
+    updateSuggestions();
+    panel_->stop(stepHint());
 }
 
 void OwnVersionWindow::updateSuggestions()
@@ -364,6 +461,8 @@ void OwnVersionWindow::showResults(const own::Outcome &run)
     editor_->markError(run.errors.empty() ? -1 : run.errors.front().line - 1);
     if (run.program)
         panel_->begin(*run.program);
+    else
+        panel_->stop(stepHint());
 }
 
 bool OwnVersionWindow::openFile(const QString &path)
@@ -374,6 +473,7 @@ bool OwnVersionWindow::openFile(const QString &path)
         return false;
     }
     replaceText(file.text);
+    savedText_ = editor_->toPlainText();
     suggestionNote_->clear();
     return true;
 }
@@ -385,6 +485,7 @@ bool OwnVersionWindow::saveFile(const QString &path)
         showErrorBox(this, problem.toStdString());
         return false;
     }
+    savedText_ = editor_->toPlainText();
     return true;
 }
 

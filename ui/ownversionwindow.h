@@ -3,6 +3,8 @@
 // its results beside the high-level values with "gleich" or "anders", the error line, the page's
 // step panel on the own version, the page's repairs as buttons, and .asm files. The work is in
 // demos/ownversion.h; a run goes off the window's thread, so that a long one can be cancelled.
+// It follows the main window's zoom and takes the zoom keys itself; Escape, Ctrl+W and its
+// "Schließen" button close it, asking first when the text is not saved.
 #pragma once
 
 #include <QWidget>
@@ -15,6 +17,7 @@
 #include "ownversion.h"
 #include "page.h"
 
+class FocusFrame;
 class ListingEditor;
 class QLabel;
 class QProgressBar;
@@ -22,6 +25,7 @@ class QPushButton;
 class QTableWidget;
 class QThread;
 class StepPanel;
+class Zoom;
 
 class OwnVersionWindow : public QWidget
 {
@@ -43,6 +47,12 @@ public:
     // A failure says why in a message box and changes nothing.
     bool openFile(const QString &path);
     bool saveFile(const QString &path);
+    // The main window's zoom, which this window takes on; its own zoom keys go from there.
+    void followZoom(int percent);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildEditorColumn();
@@ -57,12 +67,14 @@ private:
     void setRunning(bool on);
     void openChosenFile();
     void saveChosenFile();
+    void textEdited();
+    bool unsaved() const;
 
     const demos::pages::Page &page_;
     FieldTexts fieldTexts_;
     ListingEditor *editor_ = nullptr;
     QPushButton *calculate_ = nullptr, *cancel_ = nullptr, *reset_ = nullptr;
-    QPushButton *open_ = nullptr, *save_ = nullptr;
+    QPushButton *open_ = nullptr, *save_ = nullptr, *close_ = nullptr;
     QProgressBar *progress_ = nullptr;
     QLabel *numbers_ = nullptr, *error_ = nullptr, *notes_ = nullptr, *suggestionNote_ = nullptr;
     QTableWidget *results_ = nullptr;
@@ -70,4 +82,9 @@ private:
     StepPanel *panel_ = nullptr;
     QThread *worker_ = nullptr;
     std::stop_source stop_;
+    QString
+        savedText_; // what needs no saving: the page's listing, or the file last read or written
+    Zoom *zoom_ = nullptr; // made when the window is first shown, where the desktop put it
+    FocusFrame *focusFrame_ = nullptr;
+    int zoomPercent_ = 100; // the main window's
 };

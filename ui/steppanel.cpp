@@ -335,6 +335,17 @@ void StepPanel::begin(const demos::machine::Program &program)
     session_.begin(*page_, program);
 }
 
+void StepPanel::stop(const QString &hint)
+{
+    session_.end();
+    demos::stepping::Shown blank;
+    blank.counter = hint.toStdString();
+    blank.values = demos::stepping::rowsOf(*page_);
+    blank.flags = demos::stepping::flagRowsOf(*page_);
+    blank.flagNotes.assign(blank.flags.size(), {});
+    present(blank);
+}
+
 void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)
 {
     label->setText(text(value.text));

@@ -53,6 +53,9 @@ public:
     void begin(const demos::ClickResult &click);
     // Starts stepping with any program of the page's variables: a learner's own version.
     void begin(const demos::machine::Program &program);
+    // Stops stepping and shows no values, the counter saying `hint`: the program stepped no longer
+    // belongs to the listing beside the panel.
+    void stop(const QString &hint);
     void forward() { session_.forward(); }
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }

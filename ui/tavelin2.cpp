@@ -86,6 +86,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     pages_ = std::make_unique<Pages>(*ui, *drain);
     new KeepCentred(ui->PageControl1, size());
     auto *zoom = new Zoom(this, property("layoutPosition").toPoint());
+    zoom_ = zoom;
     installApplicationFilters(zoom, drain);
     auto *focusFrame = new FocusFrame(this, {ui->PageControl1}); // the tabs draw their own
     connect(zoom, &Zoom::zoomed, focusFrame, &FocusFrame::setZoom);
@@ -169,8 +170,10 @@ void TForm1::showOwnVersion(const demos::pages::Page &page)
                 texts.push_back(edit->text().toStdString());
             return texts;
         };
-        window =
-            new OwnVersionWindow(page, fieldTexts, widgetsOf(page).registerListing->font(), this);
+        window = new OwnVersionWindow(page, fieldTexts,
+                                      zoom::baseFont(widgetsOf(page).registerListing), this);
+        window->followZoom(zoom_->percent());
+        connect(zoom_, &Zoom::zoomed, window, &OwnVersionWindow::followZoom);
     }
     window->show();
     window->raise();

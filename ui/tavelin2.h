@@ -61,4 +61,5 @@ private:
     LatestClick *latest_ = nullptr;
     std::map<const demos::pages::Page *, demos::ClickResult> latestClicks_;
     std::map<const demos::pages::Page *, OwnVersionWindow *> ownVersions_; // children of the form
+    Zoom *zoom_ = nullptr;
 };

@@ -142,6 +142,12 @@ QFont scaledFont(QFont font, int percent)
 
 } // namespace
 
+QFont zoom::baseFont(const QWidget *widget)
+{
+    const QVariant font = widget->property(::baseFont);
+    return font.isValid() ? font.value<QFont>() : widget->font();
+}
+
 Zoom::Zoom(QWidget *form, QPoint storedPosition)
     : QObject(form), form_(form), toolTipFont_(QToolTip::font()), anchor_(storedPosition),
       storedSize_(form->size())

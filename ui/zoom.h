@@ -35,6 +35,9 @@ bool fits(const QSize &layout, const QSize &frame, int percent, const QSize &ava
 // wider or taller than the area.
 QPoint placed(const QRect &frame, const QRect &available);
 
+// The font `widget` had before the zoom first scaled it: its own font at 100 %.
+QFont baseFont(const QWidget *widget);
+
 } // namespace zoom
 
 // Steps in and out, back to 100 %, and Ctrl with the mouse wheel on the window (the keys are
