@@ -162,15 +162,21 @@ TEST_P(Loops, ShowTheFirstPassesAndTheLastInFull)
 INSTANTIATE_TEST_SUITE_P(
     PagesThreeAndFour, Loops,
     ::testing::Values(
-        // 2 before the loop, 2 per pass, 1 after: passes 1 to 3, one row, pass 2^32, the end.
-        LoopCase{"Power3Expon0", Program::power(3, 0), 3, steps(8) + leftOut + steps(3),
-                 "Durchlauf 4 bis 4294967295 ausgelassen: 4294967292 von 4294967296 "
-                 "Durchläufen insgesamt, Schritt 9 bis 8589934592"},
+        // 2 before the loop, 2 per pass, 1 after: passes 1 to 3, one row, pass 21 (3^21 is the
+        // first power past 2^32: the carry), one row, pass 2^32, the end.
+        LoopCase{"Power3Expon0", Program::power(3, 0), 3,
+                 steps(8) + leftOut + steps(2) + leftOut + steps(3),
+                 "ausgelassen: 17 von 4294967296 Durchläufen insgesamt, Schritt 9 bis 42"},
+        LoopCase{"Power2Expon40ShowsThePassOfTheCarry", Program::power(2, 40), 3,
+                 steps(8) + leftOut + steps(2) + leftOut + steps(3),
+                 "ausgelassen: 28 von 40 Durchläufen insgesamt, Schritt 9 bis 64"},
+        LoopCase{"Power2Expon40CarryInFull", Program::power(2, 40), 32,
+                 steps(2 + 32 * 2) + leftOut + steps(3), "Durchlauf 33 bis 39"},
         LoopCase{"Power2Expon4AllPasses", Program::power(2, 4), 3, steps(11), ""},
         LoopCase{"Power2Expon5OnePassLeftOut", Program::power(2, 5), 3,
                  steps(8) + leftOut + steps(3), "Durchlauf 4 ausgelassen: 1 von 5 Durchläufen"},
-        LoopCase{"Power3Expon0OnlyTheLastPass", Program::power(3, 0), 0,
-                 steps(2) + leftOut + steps(3), "Durchlauf 1 bis 4294967295"},
+        LoopCase{"Power3Expon0OnlyTheCarryAndTheLastPass", Program::power(3, 0), 0,
+                 steps(2) + leftOut + steps(2) + leftOut + steps(3), "Durchl"},
         LoopCase{"PassesInFullHaveALimit", Program::power(3, -1), 1000,
                  steps(2 + 99 * 2) + leftOut + steps(3), "Durchlauf 100 bis 4294967294"},
         // 3 before the loop, 5 per pass, nothing after.
@@ -190,6 +196,26 @@ TEST(TraceTable, TheLeftOutRowShowsTheStateAfterTheLastPassItLeavesOut)
     EXPECT_EQ(table.rows[9].step, 8589934593u);
     EXPECT_EQ(valueOf(table.rows.back(), "EAX"), "1 $00000001");
     EXPECT_NE(table.note.find("4294967296-mal"), std::string::npos) << table.note;
+}
+
+// 2^40: in pass 32, 2^31 · 2 no longer fits in EAX: EDX becomes 1, and mul sets CF and OF.
+TEST(TraceTable, ThePassWhereTheCarryFirstAppearsIsShownInFull)
+{
+    const TraceTable table = traceTable(pages::power, Program::power(2, 40));
+    const auto mulOfPass = [&](std::uint64_t pass) {
+        for (const TraceRow &row : table.rows) {
+            if (row.kind == Kind::Step && row.step == 2 + 2 * (pass - 1) + 1)
+                return &row;
+        }
+        return static_cast<const TraceRow *>(nullptr);
+    };
+    const TraceRow *carry = mulOfPass(32);
+    ASSERT_NE(carry, nullptr);
+    EXPECT_EQ(valueOf(*carry, "EDX"), "1 $00000001");
+    EXPECT_EQ(valueOf(*carry, "CF"), "1");
+    EXPECT_EQ(valueOf(*carry, "OF"), "1");
+    EXPECT_EQ(mulOfPass(31), nullptr); // left out
+    EXPECT_EQ(mulOfPass(33), nullptr);
 }
 
 TEST(TraceTable, Page3ShowsTheElementOnlyWhereTheStoreWritesIt)

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -114,6 +115,47 @@ void StepPanel::setScale(double factor)
     state_->setMargin(scaled(2));
     const int margin = scaled(noteMargin);
     note_->setContentsMargins(margin, margin, margin, margin);
+    fitNote();
+}
+
+void StepPanel::showNote(const QString &note)
+{
+    if (noteText_ != note)
+        noteArea_->verticalScrollBar()->setValue(0);
+    noteText_ = note;
+    fitNote();
+}
+
+// The note's formulas are held together by no-break spaces, so that a line never ends inside
+// one; the label then starts a formula on a line of its own. One that is wider than the panel
+// even so (a long product at a large zoom) would be cut off at the right: it breaks at its own
+// spaces instead.
+void StepPanel::fitNote()
+{
+    if (!note_)
+        return;
+    const QMargins margins = note_->contentsMargins();
+    const int room = noteArea_->viewport()->width() - margins.left() - margins.right();
+    const QFontMetrics metrics(note_->font());
+    static const QRegularExpression word(QStringLiteral("[^ \n]+"));
+    QString fitted = noteText_;
+    for (auto words = word.globalMatch(noteText_); words.hasNext();) {
+        const QRegularExpressionMatch match = words.next();
+        if (match.captured().contains(QChar::Nbsp) &&
+            metrics.horizontalAdvance(match.captured()) > room)
+            fitted.replace(match.capturedStart(), match.capturedLength(),
+                           QString(match.captured()).replace(QChar::Nbsp, QLatin1Char(' ')));
+    }
+    if (note_->text() != fitted)
+        note_->setText(fitted);
+}
+
+bool StepPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == noteArea_->viewport() && event->type() == QEvent::Resize) ||
+        (watched == note_ && event->type() == QEvent::FontChange))
+        fitNote();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StepPanel::addButtons(QBoxLayout *rows)
@@ -242,6 +284,8 @@ void StepPanel::addNote(QBoxLayout *rows)
                 noteArea_->setFocusPolicy(maximum > 0 ? Qt::StrongFocus : Qt::NoFocus);
             });
     rows->addWidget(noteArea_, 1);
+    noteArea_->viewport()->installEventFilter(this);
+    note_->installEventFilter(this);
 }
 
 QPushButton *StepPanel::addButton(const QString &name, const QString &label, const QString &toolTip,
@@ -299,8 +343,10 @@ void StepPanel::begin(const demos::ClickResult &click)
 {
     stepped_ = click.fields;
     steppedTexts_ = fieldTexts();
-    showState({});
+    clickNote_ = text(demos::teaching::aboutTheClick(*page_, click));
+    showState(clickNote_);
     session_.begin(*page_, *click.program);
+    noteArea_->verticalScrollBar()->setValue(0);
     for (QPushButton *action : std::as_const(actions_))
         action->setEnabled(true);
 }
@@ -313,7 +359,7 @@ void StepPanel::fieldsEdited()
         return;
     const std::vector<std::string> now = fieldTexts();
     showState(now == steppedTexts_
-                  ? QString()
+                  ? clickNote_
                   : text(demos::teaching::fieldsChanged(stepped_, page_->readings(now))));
 }
 
@@ -361,7 +407,7 @@ void StepPanel::present(const demos::stepping::Shown &shown)
         flags_[i]->setToolTip(note);
         flags_[i]->setAccessibleDescription(note);
     }
-    note_->setText(text(shown.note));
+    showNote(text(shown.note));
     back_->setEnabled(shown.canGoBack);
     forward_->setEnabled(shown.canGoForward);
     toEnd_->setEnabled(shown.canGoForward);

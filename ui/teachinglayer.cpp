@@ -1,6 +1,8 @@
 // Marks, tooltips and the keyboard's and screen reader's ways to them, for the four pages.
 #include "teachinglayer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -77,7 +79,9 @@ QString describeCauses(const QString &description, const QList<LineCause> &cause
 }
 
 // Asks for the tooltip where the caret is, as the mouse resting there would.
-void explainAtCaret(QWidget *widget)
+} // namespace
+
+void TeachingLayer::explainAtCaret(QWidget *widget)
 {
     QWidget *receiver = widget;
     QPoint spot = widget->rect().center();
@@ -87,9 +91,18 @@ void explainAtCaret(QWidget *widget)
     }
     QHelpEvent help(QEvent::ToolTip, spot, receiver->mapToGlobal(spot));
     QApplication::sendEvent(receiver, &help);
+    helpAtCaret_ = QToolTip::isVisible() ? widget : nullptr;
+    // As long as Qt keeps a tooltip up: ten seconds, and longer for a long text.
+    helpLasts_ = 10000 + 40 * std::max<qsizetype>(0, QToolTip::text().size() - 100);
+    helpShown_.start();
 }
 
-} // namespace
+// Keys and clicks close a tooltip; F1's help at the caret comes back for the caret's new place.
+void TeachingLayer::caretMoved(QWidget *widget)
+{
+    if (helpAtCaret_ == widget && widget->hasFocus() && helpShown_.elapsed() < helpLasts_)
+        explainAtCaret(widget);
+}
 
 TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pages)
     : QObject(parent)
@@ -101,9 +114,13 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
             box->viewport()->installEventFilter(this);
             watch(box);
             descriptions_[box] = box->accessibleDescription();
+            connect(box, &QPlainTextEdit::cursorPositionChanged, this,
+                    [this, box] { caretMoved(box); });
         }
         for (const auto &[described, field] : page.fields) {
             watch(field);
+            connect(field, &QLineEdit::cursorPositionChanged, this,
+                    [this, field] { caretMoved(field); });
             connect(field, &QLineEdit::textEdited, this,
                     [this, field] { fieldCauses_.remove(field); });
         }
@@ -260,7 +277,24 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
 bool TeachingLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        if (!keymap::explains(static_cast<QKeyEvent *>(event)))
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Escape closes F1's help, and does nothing else while the help is up. (Qt closes a
+        // tooltip on any key before the key reaches the widget: the shortcut check, which comes
+        // first, still sees it.)
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::ShortcutOverride)
+                escapeClosesHelp_ = helpAtCaret_ == watched && QToolTip::isVisible();
+            if (escapeClosesHelp_) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    QToolTip::hideText();
+                    helpAtCaret_ = nullptr;
+                    escapeClosesHelp_ = false;
+                }
+                return true;
+            }
+        }
+        if (!keymap::explains(key))
             return QObject::eventFilter(watched, event);
         event->accept();
         if (event->type() == QEvent::KeyPress)
