@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -112,6 +113,7 @@ private slots:
     void latestClickStandsOut();
     void caretLineIsShownBesideTheMarks();
     void f1HelpClosesOnEscapeAndFollowsTheCaret();
+    void theDescriptionNamesEachLineOnce();
 };
 
 void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
@@ -458,6 +460,32 @@ void TeachingLayerTest::f1HelpClosesOnEscapeAndFollowsTheCaret()
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), second);
     QToolTip::hideText();
+}
+
+// A line with several causes (a Word cut from the field, and the register's own width) is named
+// once in the register box's description, with all its causes after it.
+void TeachingLayerTest::theDescriptionNamesEachLineOnce()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    const QRegularExpression named(QString::fromUtf8("Zeile (\\d+) zeigt „"));
+    for (const auto &[a, b] : {std::pair{"70000", "3"},
+                               {"70000", "70000"},
+                               {"-1", "-1"},
+                               {"abc", "70000"},
+                               {"300", "300"}}) {
+        type(form, "Edit1", a);
+        type(form, "Edit2", b);
+        find<QPushButton>(form, "Button1")->click();
+        const QString described = memo4->accessibleDescription();
+        QStringList lines;
+        for (auto match = named.globalMatch(described); match.hasNext();)
+            lines << match.next().captured(1);
+        QVERIFY2(!lines.isEmpty(), qPrintable(described));
+        QVERIFY2(lines.removeDuplicates() == 0, qPrintable(described));
+    }
 }
 
 QTEST_MAIN(TeachingLayerTest)

@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QString>
 
 class QKeyEvent;
 
@@ -36,6 +37,10 @@ QKeySequence worksheet();
 QKeySequence ownVersion();
 // F5 in that window: assemble and run the own version.
 QKeySequence calculate();
+
+// A key as the window's texts name it, in German whatever translations are loaded:
+// "Strg+Umschalt+E".
+QString named(const QKeySequence &key);
 
 // F1 or Shift+F1 in a field or box: explain the number or line at the caret.
 bool explains(const QKeyEvent *key);

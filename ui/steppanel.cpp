@@ -37,7 +37,8 @@ QString accessibleNameOf(const std::string &key)
             return text(demos::teaching::facts::flagName(flag));
     }
     if (key == "EDI")
-        return QStringLiteral("Register EDI, Abstand vom Anfang von Array x in Byte");
+        return QString::fromUtf8(
+            "Register EDI, die Adresse von Array x, gezeigt als x plus ein Abstand in Byte");
     if (key == "Element")
         return QStringLiteral("Element von Array x, das der Speicherbefehl schreibt");
     return "Register " + text(key);
@@ -185,8 +186,11 @@ void StepPanel::addButtons(QBoxLayout *rows)
 void StepPanel::addCounter(QBoxLayout *rows)
 {
     // Before the first run: the button that starts one ("Start" on a page).
-    const QString start =
+    QString start =
         startButton_ ? startButton_->text().remove(QLatin1Char('&')) : QStringLiteral("Start");
+    // "start" on page 2's button: the sentence names it as the others, with a capital.
+    if (!start.isEmpty())
+        start[0] = start[0].toUpper();
     counter_ = new QLabel(QString::fromUtf8("Erst %1 drücken").arg(start), this);
     counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page_->number));
     counter_->setAccessibleName(counter_->text());

@@ -75,8 +75,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         const QString ownVersion = QString::fromUtf8("Eigene Fassung …");
         QPushButton *own = widgets.panel->addAction(
             QStringLiteral("OwnVersionButton%1").arg(page.number), ownVersion,
-            QStringLiteral("%1 (%2)").arg(ownVersion,
-                                          keymap::ownVersion().toString(QKeySequence::NativeText)),
+            QStringLiteral("%1 (%2)").arg(ownVersion, keymap::named(keymap::ownVersion())),
             ownVersion, false, [this, &page] { showOwnVersion(page); });
         // A shortcut of a hidden panel (a page not in view) does not answer.
         connect(new QShortcut(keymap::ownVersion(), widgets.panel), &QShortcut::activated, own,

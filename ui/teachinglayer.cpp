@@ -69,18 +69,26 @@ QString describeCauses(const QString &description, const QList<LineCause> &cause
 {
     QStringList parts = {description};
     parts += fieldCauses;
-    for (const LineCause &cause : causes)
-        parts << QString::fromUtf8("Zeile %1 zeigt „%2“. %3")
-                     .arg(cause.line)
-                     .arg(cause.text, cause.cause);
+    // A line with several causes is named once, all its causes after it.
+    QList<int> named;
+    for (const LineCause &line : causes) {
+        if (named.contains(line.line))
+            continue;
+        named << line.line;
+        parts << QString::fromUtf8("Zeile %1 zeigt „%2“.").arg(line.line).arg(line.text);
+        for (const LineCause &cause : causes) {
+            if (cause.line == line.line)
+                parts << cause.cause;
+        }
+    }
     if (!summary.isEmpty())
         parts << summary;
     return parts.join(' ');
 }
 
-// Asks for the tooltip where the caret is, as the mouse resting there would.
 } // namespace
 
+// Asks for the tooltip where the caret is, as the mouse resting there would.
 void TeachingLayer::explainAtCaret(QWidget *widget)
 {
     QWidget *receiver = widget;

@@ -163,8 +163,10 @@ std::string remainderCause(const ArithmeticClick &c)
 std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word pascalX1, Word x1)
 {
     std::string cause =
-        "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
-        number(B) + " ist " + truth(pascalX1 == 1) +
+        "Im Programm sind A und B als Word deklariert (16 Bit ohne Vorzeichen; „Integer-Zahlen“ "
+        "auf "
+        "dem Reiter heißt nur: ganze Zahlen), und > vergleicht sie in Pascal ohne Vorzeichen: " +
+        number(A) + " > " + number(B) + " ist " + truth(pascalX1 == 1) +
         ". Der Befehl cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
         " und OF = " + flag(flags, machine::Flag::OF) + ". " + facts::jgRule("@1") + " " +

@@ -120,7 +120,10 @@ std::string jgRule(std::string_view label)
 std::string jgMeaning()
 {
     return "Nach cmp ax, B bedeutet diese Kombination der Flags: AX ist größer als B, wenn man "
-           "beide als Zahlen mit Vorzeichen liest. Die Flags selbst haben kein Vorzeichen.";
+           "beide als Zahlen mit Vorzeichen liest. Der Befehl cmp setzt die Flags für beide "
+           "Lesarten "
+           "zugleich, mit "
+           "und ohne Vorzeichen; jg wertet die Lesart mit Vorzeichen aus, ja die ohne.";
 }
 
 std::string divRule()
