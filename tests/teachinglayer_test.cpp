@@ -114,6 +114,7 @@ private slots:
     void caretLineIsShownBesideTheMarks();
     void f1HelpClosesOnEscapeAndFollowsTheCaret();
     void theDescriptionNamesEachLineOnce();
+    void timeLinesSayWhatTheyMeasure();
 };
 
 void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
@@ -486,6 +487,28 @@ void TeachingLayerTest::theDescriptionNamesEachLineOnce()
         QVERIFY2(!lines.isEmpty(), qPrintable(described));
         QVERIFY2(lines.removeDuplicates() == 0, qPrintable(described));
     }
+}
+
+// Page 3's time lines: whole milliseconds, times that vary, and two columns that do different work.
+void TeachingLayerTest::timeLinesSayWhatTheyMeasure()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_3, Qt::ControlModifier);
+    type(form, "Edit5", "10");
+    find<QPushButton>(form, "Button3")->click();
+    for (const auto &[name, column] : {std::pair{"Memo10", "Pascal-Doppel-Schleife"},
+                                       {"Memo12", "gemessenen Assembler-Doppel-Schleife"}}) {
+        auto *box = find<QPlainTextEdit>(form, name);
+        const QString help = toolTipOver(box, box->blockCount() - 1, "msec");
+        for (const char *fact : {column, "nur ganze Millisekunden", "bei jedem Klick etwas andere",
+                                 "A · A-mal 16 Bit", "(A − 1) · (A − 1)-mal 32 Bit"})
+            QVERIFY2(help.contains(QString::fromUtf8(fact)), qPrintable(name + (": " + help)));
+        QVERIFY(toolTipOver(box, 0, "Zeit").isEmpty() ||
+                !toolTipOver(box, 0, "Zeit").contains("Millisekunden"));
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TeachingLayerTest)

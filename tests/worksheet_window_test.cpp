@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -18,6 +19,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -26,6 +28,7 @@
 
 #include "closenext.h"
 #include "filesystemlimits.h"
+#include "focusring.h"
 #include "formtesting.h"
 #include "pageclicks.h"
 #include "pages.h"
@@ -139,6 +142,7 @@ private slots:
     void dialogIsUsableByKeyboard();
     void dialogSavesTheChosenTable();
     void fileDialogOffersTheNameAndAsksBeforeReplacing();
+    void fileDialogStartsWhereTheLastFileWentAndTheSaveIsTold();
     void printGoesThroughThePrintDialog();
     void withoutAPrinterPrintingOffersThePdfInstead();
     void ctrlPOpensTheLatestClickOfThePageInView();
@@ -317,8 +321,18 @@ void WorksheetTest::aFullDiskLeavesTheOldFileAsItWas()
 void WorksheetTest::dialogIsUsableByKeyboard()
 {
     WorksheetDialog dialog(page4Sheet());
+    dialog.setZoom(200);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The keyboard starts on the checked choice, ringed as in the window; the marks have grown.
+    auto *pdf = find<QRadioButton>(dialog, "WorksheetPdf");
+    QCOMPARE(QApplication::focusWidget(), pdf);
+    QTRY_VERIFY(dialog.findChild<FocusRing *>() && dialog.findChild<FocusRing *>()->isVisible());
+    QCOMPARE(pdf->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, pdf),
+             2 * QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
+    auto *tick = find<QCheckBox>(dialog, "WorksheetFilled_EAX");
+    QCOMPARE(tick->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, tick),
+             2 * QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight));
     QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier); // clicks the button a moment later
     QTRY_VERIFY(find<QRadioButton>(dialog, "WorksheetClassroom")->isChecked());
 
@@ -421,6 +435,33 @@ void WorksheetTest::fileDialogOffersTheNameAndAsksBeforeReplacing()
     QCOMPARE(contents(path), QByteArray("alt"));
 }
 
+void WorksheetTest::fileDialogStartsWhereTheLastFileWentAndTheSaveIsTold()
+{
+    QTemporaryDir folder;
+    WorksheetDialog first(page1Sheet());
+    QString told;
+    first.setOnSaved([&told](const QString &path) { told = path; });
+    first.show();
+    whenModal<QFileDialog>([&folder](QFileDialog *files) {
+        files->setDirectory(folder.path());
+        files->selectFile(files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text());
+        static_cast<QDialog *>(files)->accept();
+    });
+    first.accept();
+    QCOMPARE(told, folder.filePath(QStringLiteral("Tavelin2-Seite1-A300-B300.pdf")));
+
+    WorksheetDialog second(page1Sheet());
+    second.show();
+    QString startedIn;
+    whenModal<QFileDialog>([&startedIn](QFileDialog *files) {
+        startedIn = files->directory().absolutePath();
+        files->reject();
+    });
+    second.accept();
+    QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+    QVERIFY(second.isVisible()); // nothing saved, nothing told
+}
+
 void WorksheetTest::printGoesThroughThePrintDialog()
 {
     // Qt on Windows shows the system's own print dialog (PrintDlgEx) inside exec(): reject()
@@ -507,6 +548,10 @@ void WorksheetTest::withoutAPrinterPrintingOffersThePdfInstead()
     const QByteArray pdf = contents(folder.filePath(offered));
     QVERIFY(pdf.startsWith("%PDF"));
     QTRY_VERIFY(!dialog || !dialog->isVisible()); // saved: the dialog has done its work
+    QVERIFY2(find<QLabel>(form, "StepState1")
+                 ->text()
+                 .startsWith(QString::fromUtf8("Gespeichert: „Tavelin2-Seite1-A300-B300.pdf“")),
+             qPrintable(find<QLabel>(form, "StepState1")->text()));
     if (!pdfTextReadable())
         return;
     const QStringList pages = pdfPages(pdf, false);

@@ -57,6 +57,9 @@ public:
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }
 
+    // Says `news` on the panel's state line (a worksheet saved, say) until its state changes.
+    void tell(const QString &news) { showState(news); }
+
     // Shows `note` below the flags, from its top. A formula the note keeps on one line goes onto
     // a line of its own; one wider than the panel breaks at its own spaces.
     void showNote(const QString &note);

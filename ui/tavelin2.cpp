@@ -3,6 +3,8 @@
 #include "tavelin2.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QShortcut>
 
 #include "arithmetic.h"
@@ -155,6 +157,13 @@ void TForm1::openWorksheet(const demos::pages::Page &page)
     // A dialog is a window of its own and would take the application's font: it keeps the
     // window's, at the window's zoom, as the error box does.
     dialog->setFont(font());
+    dialog->setZoom(findChild<Zoom *>()->percent());
+    StepPanel *panel = widgetsOf(page).panel;
+    dialog->setOnSaved([panel](const QString &path) {
+        const QFileInfo file(path);
+        panel->tell(qtext(texts::savedNote)
+                        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+    });
     dialog->open();
 }
 

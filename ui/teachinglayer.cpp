@@ -13,6 +13,7 @@
 
 #include "keymap.h"
 #include "linemarks.h"
+#include "teaching/facts.h"
 #include "widgetfields.h"
 
 namespace teaching = demos::teaching;
@@ -118,6 +119,8 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
     for (const PageWidgets &page : pages) {
         listings_[page.highLevelListing] = page.page->highLevel();
         listings_[page.registerListing] = page.page->registerLevel();
+        columns_[page.highLevelResults] = demos::Column::highLevel;
+        columns_[page.registerResults] = demos::Column::registerLevel;
         for (QPlainTextEdit *box : page.boxes()) {
             box->viewport()->installEventFilter(this);
             watch(box);
@@ -273,6 +276,9 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
     if (const auto listing = listings_.constFind(box); listing != listings_.cend())
         help = QString::fromStdString(
             teaching::listingHelp(*listing, std::size_t(block.blockNumber()), text));
+    else if (columns_.contains(box) && text.starts_with("msec = ")) // page 3's time lines
+        help = QString::fromStdString(
+            teaching::facts::timeLine(columns_.value(box) == demos::Column::registerLevel));
     // The caret lands between characters: the number may end just left of it.
     const auto column =
         std::size_t(block.text().left(cursor.positionInBlock()).toStdString().size());

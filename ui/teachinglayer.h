@@ -56,7 +56,8 @@ private:
     QHash<const QPlainTextEdit *, demos::listings::Listing> listings_; // each listing box's table
     QHash<QPlainTextEdit *, QList<Mark>> marks_;
     QHash<const QLineEdit *, QString> fieldCauses_; // a field that did not convert, until edited
-    QHash<const QPlainTextEdit *, QString> descriptions_; // a result box's own description
+    QHash<const QPlainTextEdit *, QString> descriptions_;  // a result box's own description
+    QHash<const QPlainTextEdit *, demos::Column> columns_; // each result box's column
     // The widget whose caret F1 last explained, while that help may still be on screen: it
     // follows the caret until Escape, another widget or its own time closes it.
     QPointer<QWidget> helpAtCaret_;

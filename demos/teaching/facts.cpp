@@ -156,6 +156,18 @@ std::string divFlags()
     return "Nach div sind alle vier Flags unbestimmt („?“).";
 }
 
+std::string timeLine(bool registerLevel)
+{
+    return std::string(registerLevel ? "Die Zeit der gemessenen Assembler-Doppel-Schleife"
+                                     : "Die Zeit der Pascal-Doppel-Schleife") +
+           " in Millisekunden. Die Uhr des Rechners zählt nur ganze Millisekunden: Was schneller "
+           "geht, zeigt sie als 0, und jede Zeit kann um eine Millisekunde daneben liegen. "
+           "Dieselbe Zahl A gibt bei jedem Klick etwas andere Zeiten, weil der Rechner nebenher "
+           "anderes tut. Die beiden Spalten messen nicht dieselbe Arbeit: Die Pascal-Schleife "
+           "speichert A · A-mal 16 Bit, die gemessene Assembler-Schleife (A − 1) · (A − 1)-mal "
+           "32 Bit.";
+}
+
 std::string shownLoopOnly()
 {
     return "Die Assembler-Befehle zeigen nur diese eine Schleife.";
