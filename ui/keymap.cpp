@@ -43,6 +43,11 @@ QKeySequence zoomReset()
     return QKeySequence(Qt::CTRL | Qt::Key_0);
 }
 
+QKeySequence zoomToFit()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0);
+}
+
 QKeySequence stepForward()
 {
     return QKeySequence(Qt::Key_F10);

@@ -215,6 +215,7 @@ void TForm1::addKeys(Zoom *zoom)
         onKey(key, [zoom] { zoom->zoomIn(); });
     onKey(keymap::zoomOut(), [zoom] { zoom->zoomOut(); });
     onKey(keymap::zoomReset(), [zoom] { zoom->zoomReset(); });
+    onKey(keymap::zoomToFit(), [zoom] { zoom->zoomToFit(); });
 
     // Stepping, and the worksheet, on the page in view.
     const auto inView = [this, pages]() -> const PageWidgets * {
