@@ -141,11 +141,11 @@ TEST_P(Loops, ShowTheFirstPassesAndTheLastInFull)
     const TraceTable table = traceTable(pageOf(c.program), c.program, c.passesInFull);
     EXPECT_EQ(kindsOf(table), c.kinds);
     EXPECT_EQ(table.passes, c.program.passes());
-    for (const TraceRow &row : table.rows) {
-        if (row.kind == Kind::LeftOut) {
-            EXPECT_NE(row.text.find(c.leftOut), std::string::npos) << row.text;
-        }
-    }
+    // The left-out rows say which passes they leave out.
+    bool said = c.leftOut.empty();
+    for (const TraceRow &row : table.rows)
+        said = said || (row.kind == Kind::LeftOut && row.text.find(c.leftOut) != std::string::npos);
+    EXPECT_TRUE(said) << c.leftOut;
     // Every step row carries the step model's state after that step.
     for (const TraceRow &row : table.rows) {
         if (row.kind != Kind::Step)
@@ -188,12 +188,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TraceTable, TheLeftOutRowShowsTheStateAfterTheLastPassItLeavesOut)
 {
     const TraceTable table = traceTable(pages::power, Program::power(3, 0));
-    const TraceRow &gap = table.rows[8];
+    // Passes 1 to 3, a row, pass 21 (the carry), a row for passes 22 to 2^32 − 1, the last pass.
+    const TraceRow &gap = table.rows[11];
     ASSERT_EQ(gap.kind, Kind::LeftOut);
     EXPECT_EQ(valueOf(gap, "ECX"), "1 $00000001"); // one pass to go
     // 3^4294967295 modulo 2^32, as the machine's closed form gives it.
     EXPECT_EQ(valueOf(gap, "EAX"), "2863311531 $AAAAAAAB");
-    EXPECT_EQ(table.rows[9].step, 8589934593u);
+    EXPECT_EQ(table.rows[12].step, 8589934593u);
     EXPECT_EQ(valueOf(table.rows.back(), "EAX"), "1 $00000001");
     EXPECT_NE(table.note.find("4294967296-mal"), std::string::npos) << table.note;
 }

@@ -179,7 +179,7 @@ std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word
     std::string cause =
         "Im Programm sind A und B als Word deklariert (16 Bit ohne Vorzeichen; „Integer-Zahlen“ "
         "auf "
-        "dem Reiter heißt nur: ganze Zahlen), und > vergleicht sie in Pascal ohne Vorzeichen: " +
+        "dem Reiter meint nur ganze Zahlen), und > vergleicht sie in Pascal ohne Vorzeichen: " +
         number(A) + " > " + number(B) + " ist " + truth(pascalX1 == 1) +
         ". Der Befehl cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
