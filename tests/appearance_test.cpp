@@ -564,8 +564,8 @@ void AppearanceTest::fitToTheWindowOrTheScreen()
 
     form.showMaximized();
     QTRY_VERIFY(form.isMaximized());
-    QTRY_COMPARE(zoom->percent(), zoom::fitting(QSize(766, 525), QSize(), form.size()));
-    QVERIFY(zoom->percent() > 200);
+    QTRY_VERIFY(zoom->percent() > 200);
+    QCOMPARE(zoom->percent(), zoom::fitting(QSize(766, 525), QSize(), form.size()));
     auto *pages = find<QWidget>(form, "PageControl1");
     QVERIFY(form.rect().contains(pages->geometry()));
     form.showNormal();

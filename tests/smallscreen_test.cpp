@@ -29,7 +29,7 @@ void SmallScreenTest::startsAtTheLargestZoomThatFits()
     const QSize frame = form.frameGeometry().size() - form.size();
     QCOMPARE(zoom->percent(), zoom::fitting(QSize(766, 525), frame, screen.size()));
     QVERIFY(screen.contains(form.frameGeometry()));
-    QVERIFY(QToolTip::isVisible());
+    QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(),
              QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm: Es "
                                "zeigt sich mit %1 %.")

@@ -484,10 +484,13 @@ void StepPanelTest::aLongRunIsToldBeforeItsLoops()
         const char *button;
         const char *state;
         const char *told;
+        const char *after; // what the state says once the click is over
     } runs[] = {
-        {Qt::Key_3, "Edit5", "300", "Button3", "StepState3", "Rechnet … A\u00A0=\u00A0300"},
+        {Qt::Key_3, "Edit5", "300", "Button3", "StepState3", "Rechnet … A\u00A0=\u00A0300", ""},
         {Qt::Key_4, "Edit7", "x", "Button4", "StepState4",
-         "Rechnet … basis\u00A0=\u00A02 und expon\u00A0=\u00A00 („x“ ist keine Zahl)"},
+         "Rechnet … basis\u00A0=\u00A02 und expon\u00A0=\u00A00 („x“ ist keine Zahl)",
+         "„x“ ist keine Zahl: Gerechnet wurde mit expon\u00A0=\u00A00. Das Eingabefeld zeigt "
+         "jetzt 1."},
     };
     for (const auto &run : runs) {
         press(f, run.page, Qt::ControlModifier);
@@ -497,7 +500,8 @@ void StepPanelTest::aLongRunIsToldBeforeItsLoops()
         PaintWatch watch(state, painted);
         click(f, run.button);
         QVERIFY2(painted.contains(QString::fromUtf8(run.told)), qPrintable(painted.join(" | ")));
-        QVERIFY(!state->isVisibleTo(&f));
+        QCOMPARE(state->isVisibleTo(&f), *run.after != 0);
+        QCOMPARE(state->text(), QString::fromUtf8(run.after));
         QVERIFY(
             text(f, QString(run.state).replace("State", "Counter")).startsWith("Schritt 0 von"));
     }
@@ -510,8 +514,8 @@ void StepPanelTest::everyStepNoteWrapsInsideThePanelAtEveryZoom()
 {
     TForm1 &f = *form;
     press(f, Qt::Key_4, Qt::ControlModifier);
-    type(f, "Edit7", "2");
-    type(f, "Edit8", "40");
+    type(f, "Edit6", "2");
+    type(f, "Edit7", "40");
     click(f, "Button4");
     press(f, Qt::Key_F10, {}, 65);
     auto *note = find<QLabel>(f, "StepNote4");
@@ -565,7 +569,7 @@ void StepPanelTest::aFieldReadAsAnotherNumberIsSaidAtOnce()
     QVERIFY(state->text().startsWith(QString::fromUtf8("„abc“")));
 
     press(f, Qt::Key_4, Qt::ControlModifier);
-    type(f, "Edit8", "");
+    type(f, "Edit7", "");
     click(f, "Button4");
     QCOMPARE(find<QLabel>(f, "StepState4")->text(),
              QString::fromUtf8("Das Eingabefeld für expon war leer: Gerechnet wurde mit "

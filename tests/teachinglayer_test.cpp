@@ -505,8 +505,9 @@ void TeachingLayerTest::timeLinesSayWhatTheyMeasure()
         for (const char *fact : {column, "nur ganze Millisekunden", "bei jedem Klick etwas andere",
                                  "A · A-mal 16 Bit", "(A − 1) · (A − 1)-mal 32 Bit"})
             QVERIFY2(help.contains(QString::fromUtf8(fact)), qPrintable(name + (": " + help)));
-        QVERIFY(toolTipOver(box, 0, "Zeit").isEmpty() ||
-                !toolTipOver(box, 0, "Zeit").contains("Millisekunden"));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(!toolTipOver(box, 0, "Zeit").contains("Millisekunden")); // only the time lines
     }
     QToolTip::hideText();
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFocusFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,7 +29,6 @@
 
 #include "closenext.h"
 #include "filesystemlimits.h"
-#include "focusring.h"
 #include "formtesting.h"
 #include "pageclicks.h"
 #include "pages.h"
@@ -236,8 +236,11 @@ void WorksheetTest::page4LeavesOutPassesInOneRow()
         QSKIP("no pdftotext to read the PDF with");
     const QByteArray pdf = worksheetPdf(page4Sheet(), {});
     const QString raw = flat(pdfPages(pdf, false).join('\n'));
-    QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 4294967295 ausgelassen: 4294967292 "
-                                            "von 4294967296 Durchläufen insgesamt")),
+    // Passes 4 to 20 left out, pass 21 in full (3^21 no longer fits: the carry), then the rest.
+    QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 20 ausgelassen: 17 von 4294967296 "
+                                            "Durchläufen insgesamt")) &&
+                 raw.contains(QString::fromUtf8("Durchlauf 22 bis 4294967295 ausgelassen: "
+                                                "4294967274 von 4294967296 Durchläufen")),
              qPrintable(raw));
     const QString laidOut = pdfPages(pdf, true).join('\n');
     // The result lines' names are whole and apart from their values.
@@ -327,7 +330,7 @@ void WorksheetTest::dialogIsUsableByKeyboard()
     // The keyboard starts on the checked choice, ringed as in the window; the marks have grown.
     auto *pdf = find<QRadioButton>(dialog, "WorksheetPdf");
     QCOMPARE(QApplication::focusWidget(), pdf);
-    QTRY_VERIFY(dialog.findChild<FocusRing *>() && dialog.findChild<FocusRing *>()->isVisible());
+    QTRY_VERIFY(pdf->findChild<QFocusFrame *>() && pdf->findChild<QFocusFrame *>()->isVisible());
     QCOMPARE(pdf->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, pdf),
              2 * QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
     auto *tick = find<QCheckBox>(dialog, "WorksheetFilled_EAX");

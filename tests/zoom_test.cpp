@@ -109,19 +109,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return info.param.name; });
 
 // The largest whole percentage that fits: 766 × 525 with a 30-pixel title bar.
-struct FitCase {
+struct FittingCase {
     const char *name;
     QSize frame, available;
     int expected;
 };
 
-class Fitting : public testing::TestWithParam<FitCase>
+class Fitting : public testing::TestWithParam<FittingCase>
 {
 };
 
 TEST_P(Fitting, TakesTheLargestWholePercentageThatFits)
 {
-    const FitCase &c = GetParam();
+    const FittingCase &c = GetParam();
     const QSize layout(766, 525);
     const int percent = zoom::fitting(layout, c.frame, c.available);
     EXPECT_EQ(percent, c.expected);
@@ -137,13 +137,13 @@ INSTANTIATE_TEST_SUITE_P(
     Zoom, Fitting,
     testing::Values(
         // 1024 × 768 less a 40-pixel panel: the height decides, 698 / 525 rounds to 133 %.
-        FitCase{"Projector1024x768", {0, 30}, {1024, 728}, 133},
-        FitCase{"Maximised1024x768", {0, 0}, {1024, 705}, 133},
-        FitCase{"FullHd", {0, 30}, {1920, 1040}, 192},
+        FittingCase{"Projector1024x768", {0, 30}, {1024, 728}, 133},
+        FittingCase{"Maximised1024x768", {0, 0}, {1024, 705}, 133},
+        FittingCase{"FullHd", {0, 30}, {1920, 1040}, 192},
         // QT_SCALE_FACTOR=1.5 on 1024 × 768: 683 × 485 logical pixels, below 100 %.
-        FitCase{"ScaledSmallScreen", {0, 30}, {683, 485}, 86},
-        FitCase{"LargerThanEverNeeded", {0, 0}, {5000, 5000}, 300},
-        FitCase{"TooSmallEvenAtTheLeast", {0, 30}, {300, 200}, 75}),
+        FittingCase{"ScaledSmallScreen", {0, 30}, {683, 485}, 86},
+        FittingCase{"LargerThanEverNeeded", {0, 0}, {5000, 5000}, 300},
+        FittingCase{"TooSmallEvenAtTheLeast", {0, 30}, {300, 200}, 75}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolTip>
 
 #include "keymap.h"
@@ -314,6 +315,14 @@ bool TeachingLayer::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::KeyPress)
             explainAtCaret(static_cast<QWidget *>(watched));
         return true;
+    }
+    // A click moves the caret and closes the tooltip when the button comes up: the help comes
+    // back for the caret's new place.
+    if (event->type() == QEvent::MouseButtonRelease && helpAtCaret_) {
+        auto *box = qobject_cast<QPlainTextEdit *>(helpAtCaret_);
+        if (box && watched == box->viewport() && helpShown_.elapsed() < helpLasts_)
+            QTimer::singleShot(0, box, [this, box] { caretMoved(box); });
+        return QObject::eventFilter(watched, event);
     }
     if (event->type() != QEvent::ToolTip)
         return QObject::eventFilter(watched, event);

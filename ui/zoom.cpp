@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "scaledcontainer.h"
 
@@ -238,9 +239,10 @@ void Zoom::startWithinTheScreen()
     if (filling_ || zoom::fits(storedSize_, frame, percent_, available.size()))
         return;
     const int taken = zoomToFit(available, false);
-    tell(QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm: Es zeigt "
-                           "sich mit %1 %.")
-             .arg(taken));
+    startNote_ = QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm: Es "
+                                   "zeigt sich mit %1 %.")
+                     .arg(taken);
+    tell(startNote_);
 }
 
 // The wheel turns over whichever widget is under the mouse, fields and boxes included: the zoom
@@ -251,6 +253,10 @@ bool Zoom::eventFilter(QObject *watched, QEvent *event)
         if (event->type() == QEvent::Show && !shown_) {
             shown_ = true;
             QTimer::singleShot(0, this, &Zoom::startWithinTheScreen); // once it has its frame
+        } else if (event->type() == QEvent::WindowActivate && !startNote_.isEmpty()) {
+            // Activating the window closes tooltips: the note on the start is said again.
+            const QString note = std::exchange(startNote_, QString());
+            QTimer::singleShot(0, this, [this, note] { tell(note); });
         } else if (event->type() == QEvent::WindowStateChange) {
             // Maximised, the window takes the largest zoom that fits it at once; restored, the
             // zoom it had before.

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -105,5 +106,6 @@ private:
     int beforeMaximised_ = 0; // the zoom to go back to when the window is no longer maximised
     bool filling_ = false;    // maximised or full screen: the window keeps its size
     bool shown_ = false;
+    QString startNote_;  // said once at the start, again when the window is first activated
     int wheelAngle_ = 0; // eighths of a degree turned with Ctrl held, not yet a whole step
 };
