@@ -61,6 +61,22 @@ Loop loopOf(const machine::Program &program)
     return {};
 }
 
+// The first pass after which the carry flag is set, where a loop's passes set it: a
+// multiplication's product no longer fits in 32 bits. A product that grows passes 2^32 within 32
+// passes or never, so a few more than that are looked at, however many the loop makes.
+std::optional<std::uint64_t> firstCarryPass(const machine::Program &program, const Loop &loop)
+{
+    constexpr std::uint64_t looked = 64;
+    for (std::uint64_t pass = 1; pass <= std::min(program.passes(), looked); ++pass) {
+        const std::uint64_t step = loop.before + pass * loop.body;
+        if (step > program.steps())
+            break;
+        if (program.at(step).flag(machine::Flag::CF) == true)
+            return pass;
+    }
+    return std::nullopt;
+}
+
 // The value cells a row shows: page 3's element only on the instruction that writes it.
 std::vector<Value> valuesAfter(const Shown &after, bool writesElement)
 {
@@ -158,12 +174,26 @@ TraceTable traceTable(const pages::Page &page, const machine::Program &program,
 
     const Loop loop = loopOf(program);
     if (loop.body != 0 && program.passes() > passesInFull + 1) {
-        const std::uint64_t shown = loop.before + passesInFull * loop.body;
-        const std::uint64_t lastPass = loop.before + (program.passes() - 1) * loop.body;
-        addSteps(table, page, program, 1, shown);
-        table.rows.push_back(
-            leftOutRow(page, program, passesInFull + 1, program.passes() - 1, shown + 1, lastPass));
-        addSteps(table, page, program, lastPass + 1, program.steps());
+        // The passes shown in full: the first ones, the one where the carry first appears, and
+        // the last; one row for each stretch between them.
+        std::vector<std::uint64_t> inFull;
+        for (std::uint64_t pass = 1; pass <= passesInFull; ++pass)
+            inFull.push_back(pass);
+        if (const auto carry = firstCarryPass(program, loop); carry && *carry > passesInFull)
+            inFull.push_back(*carry);
+        if (inFull.back() != program.passes())
+            inFull.push_back(program.passes());
+        const auto endOf = [&](std::uint64_t pass) { return loop.before + pass * loop.body; };
+        addSteps(table, page, program, 1, loop.before);
+        std::uint64_t done = 0; // passes in the table so far
+        for (const std::uint64_t pass : inFull) {
+            if (pass > done + 1)
+                table.rows.push_back(leftOutRow(page, program, done + 1, pass - 1, endOf(done) + 1,
+                                                endOf(pass - 1)));
+            addSteps(table, page, program, endOf(pass - 1) + 1,
+                     pass == program.passes() ? program.steps() : endOf(pass));
+            done = pass;
+        }
     } else {
         addSteps(table, page, program, 1, program.steps());
     }

@@ -43,6 +43,7 @@ std::span<const Text> all()
                                         stoppedWith,
                                         marksExplained,
                                         causesHeading,
+                                        savedNote,
                                         traceHeading,
                                         solutionExplained,
                                         classInstruction,

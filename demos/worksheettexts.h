@@ -49,17 +49,21 @@ inline constexpr Text marksExplained{
     "Arbeitsblatt", "Hinterlegt und fett: Der Wert weicht von der Pascal-Spalte ab, wie im "
                     "Programm markiert."};
 inline constexpr Text causesHeading{"Arbeitsblatt", "Erklärungen zu den Ergebnissen"};
+inline constexpr Text savedNote{"Arbeitsblatt, gespeichert", "Gespeichert: „%1“ im Ordner „%2“."};
 inline constexpr Text traceHeading{"Arbeitsblatt", "Ablauf Schritt für Schritt"};
 inline constexpr Text solutionExplained{
     "Arbeitsblatt, Lösung",
     "Register und Flags nach jedem Befehl, wie sie die Einzelschritt-Anzeige zeigt; fett, was der "
-    "Befehl geändert hat; „?“, wo der Befehl ein Flag unbestimmt lässt; „–“, wo noch kein Befehl "
-    "das Flag gesetzt hat. „Pascal“ nennt die Pascal-Zeile, die der Befehl ausführt."};
+    "Befehl geändert hat; „?“ bei einem Register, dessen Wert noch nicht feststeht (noch nicht "
+    "geschrieben oder aus unbekannten Bits berechnet), und bei einem Flag, das der Befehl "
+    "unbestimmt lässt; „–“, wo noch kein Befehl das Flag gesetzt hat. „Pascal“ nennt die "
+    "Pascal-Zeile, die der Befehl ausführt."};
 inline constexpr Text classInstruction{
     "Arbeitsblatt für die Klasse",
     "Trage nach jedem Befehl ein, was in den Registern (dezimal und hexadezimal) und in den Flags "
-    "steht: 0 oder 1, „?“, wo der Befehl ein Flag unbestimmt lässt, und „–“, wo noch kein Befehl "
-    "das Flag gesetzt hat. Die ersten %1 Schritte sind vorgegeben."};
+    "steht: „?“ bei einem Register, dessen Wert noch nicht feststeht; bei einem Flag 0 oder 1, "
+    "„?“, wo der Befehl es unbestimmt lässt, und „–“, wo noch kein Befehl es gesetzt hat. Die "
+    "ersten %1 Schritte sind vorgegeben."};
 
 // The trace table's columns, as printed and in the CSV file.
 inline constexpr Text stepColumn{"Arbeitsblatt, Tabelle", "Schritt"};

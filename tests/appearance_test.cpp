@@ -248,6 +248,7 @@ private slots:
     void zoomScalesLayoutFontsAndLaterPanels();
     void zoomStepsThatDoNotFitAreNotTaken();
     void keysAndWheelZoomOnTheScreen();
+    void fitToTheWindowOrTheScreen();
     void windowIsNeverSmallerThanItsLayout();
     void windowIsPlacedOnTheAvailableArea();
     void windowIconHasItsRenderedSizes();
@@ -539,6 +540,37 @@ void AppearanceTest::zoomStepsThatDoNotFitAreNotTaken()
     // Smaller always goes, even onto an area the window does not fit.
     QVERIFY(zoom->zoomTo(100, QRect(0, 0, 640, 480)));
     QCOMPARE(form.size(), QSize(766, 525));
+}
+
+// "An Fenster anpassen" (Ctrl+Shift+0): any whole percentage at which the layout fits; a
+// maximised window takes it at once and gives it back when restored.
+void AppearanceTest::fitToTheWindowOrTheScreen()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    auto *zoom = form.findChild<Zoom *>();
+    const QRect screen = form.screen()->availableGeometry();
+    const QSize frame = form.frameGeometry().size() - form.size();
+    const int fitting = zoom::fitting(QSize(766, 525), frame, screen.size());
+    QVERIFY2(fitting > 200 && fitting < 250, qPrintable(QString::number(fitting)));
+    QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(zoom->percent(), fitting);
+    QCOMPARE(QToolTip::text(), QString::fromUtf8("An Fenster angepasst: %1 %").arg(fitting));
+    QCOMPARE(form.size(), zoom::scaled(QSize(766, 525), fitting));
+    QVERIFY(screen.contains(form.frameGeometry()));
+    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier); // on to the next step down
+    QCOMPARE(zoom->percent(), 200);
+
+    form.showMaximized();
+    QTRY_VERIFY(form.isMaximized());
+    QTRY_VERIFY(zoom->percent() > 200);
+    QCOMPARE(zoom->percent(), zoom::fitting(QSize(766, 525), QSize(), form.size()));
+    auto *pages = find<QWidget>(form, "PageControl1");
+    QVERIFY(form.rect().contains(pages->geometry()));
+    form.showNormal();
+    QTRY_COMPARE(zoom->percent(), 200);
+    QTRY_COMPARE(form.size(), QSize(1532, 1050));
 }
 
 void AppearanceTest::keysAndWheelZoomOnTheScreen()

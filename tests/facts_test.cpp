@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         FactCase{"SignedReading", signedReading16(40000), {"40000 ($9C40)", "16 Bit", "−25536"}},
         FactCase{"Jg",
                  jgRule("@1") + " " + jgMeaning(),
-                 {"nach @1", "ZF = 0 und SF = OF", "kein Vorzeichen"}},
+                 {"nach @1", "ZF = 0 und SF = OF", "für beide Lesarten zugleich"}},
         FactCase{
             "DivFault", divFault(), {"CX = 0", "16 Bit", "Divisionsfehler", "DX kleiner als CX"}},
         FactCase{"ClickAtZero",

@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
                  {"„Integer-Zahlen“", "Words", "0 bis 65535", "ohne Vorzeichen"}},
         HelpCase{
             "CmpSetsAllFourFlags", "   cmp ax, B", {"nur für die Flags", "CF", "ZF", "SF", "OF"}},
-        HelpCase{
-            "JgTakesTheSignedGreaterCombination",
-            "   jg @1",
-            {"ZF = 0 und SF = OF", "mit Vorzeichen", "kein Vorzeichen", "32768 ($8000)", "−25536"}},
+        HelpCase{"JgTakesTheSignedGreaterCombination",
+                 "   jg @1",
+                 {"ZF = 0 und SF = OF", "mit Vorzeichen", "für beide Lesarten zugleich",
+                  "32768 ($8000)", "−25536"}},
         HelpCase{"LabelIsASentence", "   @1:", {"@1: Das ist eine Sprungmarke.", "nach @1"}},
         HelpCase{
             "AsmBlockIsTranslatedOneToOne", "asm", {"eins zu eins", "beide Spalten", "Prozessor"}},

@@ -12,12 +12,15 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextLayout>
 
 #include "boxmarks.h"
 #include "closenext.h"
 #include "formtesting.h"
 #include "pagecontrol.h"
+#include "steppanel.h"
 #include "tavelin2.h"
+#include "textcatalogue.h"
 #include "zoom.h"
 
 using formtesting::closeNextMessageBox;
@@ -100,6 +103,23 @@ private:
     QStringList &painted_;
 };
 
+// The widest line of a word-wrapped label as it lays out its text, in pixels.
+qreal widestLine(const QLabel *label)
+{
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
 } // namespace
 
 class StepPanelTest : public formtesting::WindowTest
@@ -120,6 +140,8 @@ private slots:
     void changedFieldsAreToldUntilStart();
     void flagsTellNotWrittenFromUndefined();
     void aLongRunIsToldBeforeItsLoops();
+    void everyStepNoteWrapsInsideThePanelAtEveryZoom();
+    void aFieldReadAsAnotherNumberIsSaidAtOnce();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -445,8 +467,9 @@ void StepPanelTest::flagsTellNotWrittenFromUndefined()
     QVERIFY(isBold(f, "Value1_ZF"));
     press(f, Qt::Key_F10, Qt::ControlModifier); // after div cx
     QCOMPARE(text(f, "Value1_ZF"), QString("?"));
-    QVERIFY2(find<QLabel>(f, "Value1_ZF")->toolTip().contains("nach div legt der Prozessor keinen Wert"),
-             qPrintable(find<QLabel>(f, "Value1_ZF")->toolTip()));
+    QVERIFY2(
+        find<QLabel>(f, "Value1_ZF")->toolTip().contains("nach div legt der Prozessor keinen Wert"),
+        qPrintable(find<QLabel>(f, "Value1_ZF")->toolTip()));
 }
 
 // Pages 3 and 4 block the window while their loops run: the panel has said so, with the numbers
@@ -461,10 +484,13 @@ void StepPanelTest::aLongRunIsToldBeforeItsLoops()
         const char *button;
         const char *state;
         const char *told;
+        const char *after; // what the state says once the click is over
     } runs[] = {
-        {Qt::Key_3, "Edit5", "300", "Button3", "StepState3", "Rechnet … A\u00A0=\u00A0300"},
+        {Qt::Key_3, "Edit5", "300", "Button3", "StepState3", "Rechnet … A\u00A0=\u00A0300", ""},
         {Qt::Key_4, "Edit7", "x", "Button4", "StepState4",
-         "Rechnet … basis\u00A0=\u00A02 und expon\u00A0=\u00A00 („x“ ist keine Zahl)"},
+         "Rechnet … basis\u00A0=\u00A02 und expon\u00A0=\u00A00 („x“ ist keine Zahl)",
+         "„x“ ist keine Zahl: Gerechnet wurde mit expon\u00A0=\u00A00. Das Eingabefeld zeigt "
+         "jetzt 1."},
     };
     for (const auto &run : runs) {
         press(f, run.page, Qt::ControlModifier);
@@ -474,10 +500,85 @@ void StepPanelTest::aLongRunIsToldBeforeItsLoops()
         PaintWatch watch(state, painted);
         click(f, run.button);
         QVERIFY2(painted.contains(QString::fromUtf8(run.told)), qPrintable(painted.join(" | ")));
-        QVERIFY(!state->isVisibleTo(&f));
+        QCOMPARE(state->isVisibleTo(&f), *run.after != 0);
+        QCOMPARE(state->text(), QString::fromUtf8(run.after));
         QVERIFY(
             text(f, QString(run.state).replace("State", "Counter")).startsWith("Schritt 0 von"));
     }
+}
+
+// A note holds its formulas together, but never wider than the panel: "2147483648 · 2 =
+// 4294967296" on page 4 at 2 hoch 40 used to end in "4294967…". Every step note of the
+// catalogue, at each zoom, lays out in lines no wider than the note's room.
+void StepPanelTest::everyStepNoteWrapsInsideThePanelAtEveryZoom()
+{
+    TForm1 &f = *form;
+    press(f, Qt::Key_4, Qt::ControlModifier);
+    type(f, "Edit6", "2");
+    type(f, "Edit7", "40");
+    click(f, "Button4");
+    press(f, Qt::Key_F10, {}, 65);
+    auto *note = find<QLabel>(f, "StepNote4");
+    auto *panel = find<StepPanel>(f, "RegisterPanel4");
+    QVERIFY2(QString(note->text())
+                 .replace(QChar::Nbsp, ' ')
+                 .contains(QString::fromUtf8("2147483648 · 2 = 4294967296")),
+             qPrintable(note->text()));
+    QVERIFY2(widestLine(note) <= note->contentsRect().width(), qPrintable(note->text()));
+
+    QStringList notes;
+    for (const demos::texts::Text &text : demos::texts::logicTexts()) {
+        if (text.section == "Schritt-Hinweise")
+            notes << QString::fromStdString(text.text);
+    }
+    QVERIFY(notes.size() > 20);
+    for (const int percent : {100, 125, 150, 200, 250, 300}) {
+        QVERIFY(f.findChild<Zoom *>()->zoomTo(percent, QRect(0, 0, 3840, 2160)));
+        panel->layout()->activate();
+        for (const QString &shown : notes) {
+            panel->showNote(shown);
+            const qreal room = note->contentsRect().width();
+            QVERIFY2(widestLine(note) <= room, qPrintable(QStringLiteral("%1 %: %2 > %3: %4")
+                                                              .arg(percent)
+                                                              .arg(widestLine(note))
+                                                              .arg(room)
+                                                              .arg(shown)));
+        }
+    }
+}
+
+// "abc" in a field: the field shows 1 afterwards, the click computed with 0. The panel says so
+// at once, without hovering, for as long as it steps that click.
+void StepPanelTest::aFieldReadAsAnotherNumberIsSaidAtOnce()
+{
+    TForm1 &f = *form;
+    auto *state = find<QLabel>(f, "StepState1");
+    type(f, "Edit1", "abc");
+    type(f, "Edit2", "70000");
+    click(f, "Button1");
+    QVERIFY(state->isVisibleTo(&f));
+    QCOMPARE(state->text(),
+             QString::fromUtf8("„abc“ ist keine Zahl: Gerechnet wurde mit A\u00A0=\u00A00. Das "
+                               "Eingabefeld zeigt jetzt 1. „70000“ passt nicht in ein Word: "
+                               "Gerechnet wurde mit B\u00A0=\u00A04464, den unteren 16 Bit."));
+    press(f, Qt::Key_F10, {}, 3); // stepping keeps it
+    QVERIFY(state->text().startsWith(QString::fromUtf8("„abc“")));
+    type(f, "Edit1", "5"); // a changed field is told instead, and back again
+    QVERIFY(state->text().startsWith("Werte"));
+    type(f, "Edit1", "1");
+    QVERIFY(state->text().startsWith(QString::fromUtf8("„abc“")));
+
+    press(f, Qt::Key_4, Qt::ControlModifier);
+    type(f, "Edit7", "");
+    click(f, "Button4");
+    QCOMPARE(find<QLabel>(f, "StepState4")->text(),
+             QString::fromUtf8("Das Eingabefeld für expon war leer: Gerechnet wurde mit "
+                               "expon\u00A0=\u00A00. Das Eingabefeld zeigt jetzt 1."));
+    press(f, Qt::Key_1, Qt::ControlModifier); // a click that reads every field as typed: nothing
+    type(f, "Edit1", "8");
+    type(f, "Edit2", "5");
+    click(f, "Button1");
+    QVERIFY(!state->isVisibleTo(&f));
 }
 
 QTEST_MAIN(StepPanelTest)

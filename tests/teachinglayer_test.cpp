@@ -1,9 +1,11 @@
 // The teaching layer in the real window: marks after a click, tooltips, keys, accessible names.
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
@@ -110,6 +112,9 @@ private slots:
     void causesReachTheKeyboardAndTheScreenReader();
     void latestClickStandsOut();
     void caretLineIsShownBesideTheMarks();
+    void f1HelpClosesOnEscapeAndFollowsTheCaret();
+    void theDescriptionNamesEachLineOnce();
+    void timeLinesSayWhatTheyMeasure();
 };
 
 void TeachingLayerTest::page1MarksTheLinesThatDifferAndExplainsThem()
@@ -320,13 +325,31 @@ void TeachingLayerTest::latestClickStandsOut()
     QVERIFY(muted != memo2->palette().color(QPalette::Text));
     QVERIFY(shows(memo2, 10, 14));
     QVERIFY(!shows(memo2, 0, 14)); // the box is too small for all three clicks
-    QVERIFY(mutedLines(find<QPlainTextEdit>(form, "Memo4")).isEmpty()); // cleared by each click
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    QVERIFY(mutedLines(memo4).isEmpty()); // cleared by each click
+
+    // B = 0 stops the click before the register-level lines: Memo4's values are the last click's,
+    // muted as an earlier click's, and the step panel says that the listing did not run.
+    type(form, "Edit2", "0");
+    const auto stopped = formtesting::closeNextMessageBox();
+    find<QPushButton>(form, "Button1")->click();
+    QTRY_VERIFY(stopped->seen);
+    QCOMPARE(mutedLines(memo4), range(0, 4));
+    QVERIFY2(find<QLabel>(form, "StepState1")
+                 ->text()
+                 .contains(QString::fromUtf8("die Assembler-Befehle laufen gar nicht")),
+             qPrintable(find<QLabel>(form, "StepState1")->text()));
+    type(form, "Edit2", "300");
+    find<QPushButton>(form, "Button1")->click();
+    QVERIFY(mutedLines(memo4).isEmpty());
+    QVERIFY(find<QLabel>(form, "StepState1")->text().isEmpty());
+    QCOMPARE(mutedLines(memo2), range(0, 17)); // 15 + 3 lines before the latest click's 5
 
     auto *zoom = form.findChild<Zoom *>();
     for (int percent : {200, 125}) {
         QVERIFY(zoom->zoomTo(percent, QRect(0, 0, 3840, 2160)));
-        QTRY_VERIFY(shows(memo2, 10, 14));
-        QCOMPARE(mutedLines(memo2), range(0, 9));
+        QTRY_VERIFY(shows(memo2, 18, 22));
+        QCOMPARE(mutedLines(memo2), range(0, 17));
     }
 
     // Page 2: both boxes keep every click; the latest line keeps its mark.
@@ -397,6 +420,96 @@ void TeachingLayerTest::caretLineIsShownBesideTheMarks()
     QTest::keyClick(&form, Qt::Key_F10);
     QCOMPARE(marksOf(memo3, LineMarks::Layer::step)[0].cursor.block().blockNumber(), 2);
     QCOMPARE(marksOf(memo3, LineMarks::Layer::caret).size(), 1);
+}
+
+// F1's help at the caret: Escape closes it; moving the caret shows the new line's help.
+void TeachingLayerTest::f1HelpClosesOnEscapeAndFollowsTheCaret()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *listing = find<QPlainTextEdit>(form, "Memo3");
+    listing->setFocus();
+    const auto helpOnLine = [&](int line) {
+        listing->setTextCursor(QTextCursor(listing->document()->findBlockByNumber(line)));
+        QTest::keyClick(listing, Qt::Key_F1);
+        return QToolTip::isVisible()
+                   ? QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText()
+                   : QString();
+    };
+    const QString second = helpOnLine(2);
+    const QString third = helpOnLine(3);
+    QVERIFY(!second.isEmpty() && !third.isEmpty() && second != third);
+
+    helpOnLine(2);
+    QTest::keyClick(listing, Qt::Key_Escape);
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(listing->textCursor().blockNumber(), 2); // Escape did nothing else
+
+    helpOnLine(2);
+    QTest::keyClick(listing, Qt::Key_Down);
+    QCOMPARE(listing->textCursor().blockNumber(), 3);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), third);
+
+    // Moved by a click, the caret takes the help along too.
+    helpOnLine(3);
+    QTextCursor target(listing->document()->findBlockByNumber(2));
+    QTest::mouseClick(listing->viewport(), Qt::LeftButton, {},
+                      listing->cursorRect(target).center());
+    QCOMPARE(listing->textCursor().blockNumber(), 2);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), second);
+    QToolTip::hideText();
+}
+
+// A line with several causes (a Word cut from the field, and the register's own width) is named
+// once in the register box's description, with all its causes after it.
+void TeachingLayerTest::theDescriptionNamesEachLineOnce()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto *memo4 = find<QPlainTextEdit>(form, "Memo4");
+    const QRegularExpression named(QString::fromUtf8("Zeile (\\d+) zeigt „"));
+    for (const auto &[a, b] : {std::pair{"70000", "3"},
+                               {"70000", "70000"},
+                               {"-1", "-1"},
+                               {"abc", "70000"},
+                               {"300", "300"}}) {
+        type(form, "Edit1", a);
+        type(form, "Edit2", b);
+        find<QPushButton>(form, "Button1")->click();
+        const QString described = memo4->accessibleDescription();
+        QStringList lines;
+        for (auto match = named.globalMatch(described); match.hasNext();)
+            lines << match.next().captured(1);
+        QVERIFY2(!lines.isEmpty(), qPrintable(described));
+        QVERIFY2(lines.removeDuplicates() == 0, qPrintable(described));
+    }
+}
+
+// Page 3's time lines: whole milliseconds, times that vary, and two columns that do different work.
+void TeachingLayerTest::timeLinesSayWhatTheyMeasure()
+{
+    TForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::keyClick(&form, Qt::Key_3, Qt::ControlModifier);
+    type(form, "Edit5", "10");
+    find<QPushButton>(form, "Button3")->click();
+    for (const auto &[name, column] : {std::pair{"Memo10", "Pascal-Doppel-Schleife"},
+                                       {"Memo12", "gemessenen Assembler-Doppel-Schleife"}}) {
+        auto *box = find<QPlainTextEdit>(form, name);
+        const QString help = toolTipOver(box, box->blockCount() - 1, "msec");
+        for (const char *fact : {column, "nur ganze Millisekunden", "bei jedem Klick etwas andere",
+                                 "A · A-mal 16 Bit", "(A − 1) · (A − 1)-mal 32 Bit"})
+            QVERIFY2(help.contains(QString::fromUtf8(fact)), qPrintable(name + (": " + help)));
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(!toolTipOver(box, 0, "Zeit").contains("Millisekunden")); // only the time lines
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(TeachingLayerTest)

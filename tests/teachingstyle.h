@@ -142,6 +142,8 @@ inline std::string houseStyleFault(const std::string &original)
             return at("ASCII minus between spaces", i);
         if (rest.starts_with("  "))
             return at("two spaces", i);
+        if (rest.starts_with("Ctrl+") || rest.starts_with("Shift+"))
+            return at("a key not named as on a German keyboard (Strg, Umschalt)", i);
         if (rest.starts_with(": ") && startsLowerCase(rest.substr(2)))
             return at("lower case after a colon", i);
         const bool sentenceStart =

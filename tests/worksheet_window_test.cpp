@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFocusFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -18,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -139,6 +142,7 @@ private slots:
     void dialogIsUsableByKeyboard();
     void dialogSavesTheChosenTable();
     void fileDialogOffersTheNameAndAsksBeforeReplacing();
+    void fileDialogStartsWhereTheLastFileWentAndTheSaveIsTold();
     void printGoesThroughThePrintDialog();
     void withoutAPrinterPrintingOffersThePdfInstead();
     void ctrlPOpensTheLatestClickOfThePageInView();
@@ -217,10 +221,12 @@ void WorksheetTest::bothIsTheSolutionThenTheClassVersion()
     const int solution = int(pdfPages(worksheetPdf(page1Sheet(), {}), true).size());
     options.version = WorksheetVersion::classroom;
     const int classroom = int(pdfPages(worksheetPdf(page1Sheet(), options), true).size());
-    QCOMPARE(pages.size(), solution + classroom);
+    // The solution once, at the start: the class version's own solution page is left out.
+    QVERIFY2(pages.size() < solution + classroom, qPrintable(QString::number(pages.size())));
     QVERIFY(!pages.first().contains(QStringLiteral("Name:")));
     QVERIFY(pages[solution].contains(QStringLiteral("Name:")));
-    QVERIFY(pages.last().contains(QString::fromUtf8("Lösung zu Seite 1")));
+    for (const QString &page : pages)
+        QVERIFY(!page.contains(QString::fromUtf8("Lösung zu Seite 1")));
     QVERIFY(pages.first().contains(QStringLiteral("Blatt 1 von %1").arg(pages.size())));
 }
 
@@ -230,8 +236,11 @@ void WorksheetTest::page4LeavesOutPassesInOneRow()
         QSKIP("no pdftotext to read the PDF with");
     const QByteArray pdf = worksheetPdf(page4Sheet(), {});
     const QString raw = flat(pdfPages(pdf, false).join('\n'));
-    QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 4294967295 ausgelassen: 4294967292 "
-                                            "von 4294967296 Durchläufen insgesamt")),
+    // Passes 4 to 20 left out, pass 21 in full (3^21 no longer fits: the carry), then the rest.
+    QVERIFY2(raw.contains(QString::fromUtf8("Durchlauf 4 bis 20 ausgelassen: 17 von 4294967296 "
+                                            "Durchläufen insgesamt")) &&
+                 raw.contains(QString::fromUtf8("Durchlauf 22 bis 4294967295 ausgelassen: "
+                                                "4294967274 von 4294967296 Durchläufen")),
              qPrintable(raw));
     const QString laidOut = pdfPages(pdf, true).join('\n');
     // The result lines' names are whole and apart from their values.
@@ -315,8 +324,18 @@ void WorksheetTest::aFullDiskLeavesTheOldFileAsItWas()
 void WorksheetTest::dialogIsUsableByKeyboard()
 {
     WorksheetDialog dialog(page4Sheet());
+    dialog.setZoom(200);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The keyboard starts on the checked choice, ringed as in the window; the marks have grown.
+    auto *pdf = find<QRadioButton>(dialog, "WorksheetPdf");
+    QCOMPARE(QApplication::focusWidget(), pdf);
+    QTRY_VERIFY(pdf->findChild<QFocusFrame *>() && pdf->findChild<QFocusFrame *>()->isVisible());
+    QCOMPARE(pdf->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, pdf),
+             2 * QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
+    auto *tick = find<QCheckBox>(dialog, "WorksheetFilled_EAX");
+    QCOMPARE(tick->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, tick),
+             2 * QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight));
     QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier); // clicks the button a moment later
     QTRY_VERIFY(find<QRadioButton>(dialog, "WorksheetClassroom")->isChecked());
 
@@ -419,6 +438,33 @@ void WorksheetTest::fileDialogOffersTheNameAndAsksBeforeReplacing()
     QCOMPARE(contents(path), QByteArray("alt"));
 }
 
+void WorksheetTest::fileDialogStartsWhereTheLastFileWentAndTheSaveIsTold()
+{
+    QTemporaryDir folder;
+    WorksheetDialog first(page1Sheet());
+    QString told;
+    first.setOnSaved([&told](const QString &path) { told = path; });
+    first.show();
+    whenModal<QFileDialog>([&folder](QFileDialog *files) {
+        files->setDirectory(folder.path());
+        files->selectFile(files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text());
+        static_cast<QDialog *>(files)->accept();
+    });
+    first.accept();
+    QCOMPARE(told, folder.filePath(QStringLiteral("Tavelin2-Seite1-A300-B300.pdf")));
+
+    WorksheetDialog second(page1Sheet());
+    second.show();
+    QString startedIn;
+    whenModal<QFileDialog>([&startedIn](QFileDialog *files) {
+        startedIn = files->directory().absolutePath();
+        files->reject();
+    });
+    second.accept();
+    QCOMPARE(startedIn, QDir(folder.path()).absolutePath());
+    QVERIFY(second.isVisible()); // nothing saved, nothing told
+}
+
 void WorksheetTest::printGoesThroughThePrintDialog()
 {
     // Qt on Windows shows the system's own print dialog (PrintDlgEx) inside exec(): reject()
@@ -505,6 +551,10 @@ void WorksheetTest::withoutAPrinterPrintingOffersThePdfInstead()
     const QByteArray pdf = contents(folder.filePath(offered));
     QVERIFY(pdf.startsWith("%PDF"));
     QTRY_VERIFY(!dialog || !dialog->isVisible()); // saved: the dialog has done its work
+    QVERIFY2(find<QLabel>(form, "StepState1")
+                 ->text()
+                 .startsWith(QString::fromUtf8("Gespeichert: „Tavelin2-Seite1-A300-B300.pdf“")),
+             qPrintable(find<QLabel>(form, "StepState1")->text()));
     if (!pdfTextReadable())
         return;
     const QStringList pages = pdfPages(pdf, false);

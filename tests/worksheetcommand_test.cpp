@@ -206,7 +206,8 @@ TEST(WorksheetCommand, WritesTheSheetOfTheClickOnItsNumbers)
     ASSERT_TRUE(loop.command) << loop.error;
     const TraceTable table = sheetOf(*loop.command).trace;
     EXPECT_EQ(table.passes, 4294967296u);
-    EXPECT_EQ(table.rows.size(), 2 + 2 + 1 + 3u); // one pass in full, the row left out, the last
+    // One pass in full, a row left out, pass 21 (3^21 carries out of EAX), a row, the last pass.
+    EXPECT_EQ(table.rows.size(), 2 + 2 + 1 + 2 + 1 + 3u);
 }
 
 } // namespace

@@ -27,7 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
                     StepCase{"InAtTheTop", 300, 1, 300}, StepCase{"OutAtTheBottom", 100, -1, 100},
                     StepCase{"OutFrom250", 250, -1, 200}, StepCase{"TwoNotchesAtOnce", 150, 2, 200},
                     StepCase{"FarBeyondTheTop", 175, 9, 300},
-                    StepCase{"FarBelowTheBottom", 175, -9, 100}),
+                    StepCase{"FarBelowTheBottom", 175, -9, 100},
+                    // After fitting the window, from between two steps to the next one.
+                    StepCase{"InFromAFittedZoom", 137, 1, 150},
+                    StepCase{"OutFromAFittedZoom", 137, -1, 125},
+                    StepCase{"InFromBelowTheFirstStep", 87, 1, 100},
+                    StepCase{"OutFromBelowTheFirstStep", 87, -1, 87}),
     [](const auto &info) { return info.param.name; });
 
 TEST(ZoomScaled, EdgesAreScaledSoThatNeighboursStillTouch)
@@ -102,5 +107,43 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{
             "SecondScreenOnTheRight", {456, 118, 774, 559}, {1920, 0, 1024, 768}, {1920, 118}}),
     [](const auto &info) { return info.param.name; });
+
+// The largest whole percentage that fits: 766 × 525 with a 30-pixel title bar.
+struct FittingCase {
+    const char *name;
+    QSize frame, available;
+    int expected;
+};
+
+class Fitting : public testing::TestWithParam<FittingCase>
+{
+};
+
+TEST_P(Fitting, TakesTheLargestWholePercentageThatFits)
+{
+    const FittingCase &c = GetParam();
+    const QSize layout(766, 525);
+    const int percent = zoom::fitting(layout, c.frame, c.available);
+    EXPECT_EQ(percent, c.expected);
+    if (percent > zoom::leastFitting) {
+        EXPECT_TRUE(zoom::fits(layout, c.frame, percent, c.available));
+    }
+    if (percent < zoom::mostFitting) {
+        EXPECT_FALSE(zoom::fits(layout, c.frame, percent + 1, c.available));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zoom, Fitting,
+    testing::Values(
+        // 1024 × 768 less a 40-pixel panel: the height decides, 698 / 525 rounds to 133 %.
+        FittingCase{"Projector1024x768", {0, 30}, {1024, 728}, 133},
+        FittingCase{"Maximised1024x768", {0, 0}, {1024, 705}, 133},
+        FittingCase{"FullHd", {0, 30}, {1920, 1040}, 192},
+        // QT_SCALE_FACTOR=1.5 on 1024 × 768: 683 × 485 logical pixels, below 100 %.
+        FittingCase{"ScaledSmallScreen", {0, 30}, {683, 485}, 86},
+        FittingCase{"LargerThanEverNeeded", {0, 0}, {5000, 5000}, 300},
+        FittingCase{"TooSmallEvenAtTheLeast", {0, 30}, {300, 200}, 75}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

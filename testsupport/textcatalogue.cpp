@@ -14,6 +14,7 @@
 #include "pageclicks.h"
 #include "stepping.h"
 #include "teaching.h"
+#include "teaching/facts.h"
 #include "textfile.h"
 
 namespace demos::texts
@@ -106,6 +107,11 @@ void listingHelpTexts(std::vector<Text> &texts)
             }
         }
     }
+    for (const bool registerLevel : {false, true})
+        texts.push_back({"Hilfe zu den Zeilen",
+                         std::string("Seite 3, Zeitzeile „msec = …“ der ") +
+                             (registerLevel ? "Assembler-Spalte" : "Pascal-Spalte"),
+                         teaching::facts::timeLine(registerLevel)});
 }
 
 void readingTexts(std::vector<Text> &texts)

@@ -6,6 +6,13 @@
 namespace keymap
 {
 
+QString named(const QKeySequence &key)
+{
+    return key.toString(QKeySequence::PortableText)
+        .replace(QLatin1String("Ctrl+"), QLatin1String("Strg+"))
+        .replace(QLatin1String("Shift+"), QLatin1String("Umschalt+"));
+}
+
 QKeySequence showPage(int index)
 {
     return QKeySequence(Qt::CTRL | (Qt::Key_1 + index));
@@ -34,6 +41,11 @@ QKeySequence zoomOut()
 QKeySequence zoomReset()
 {
     return QKeySequence(Qt::CTRL | Qt::Key_0);
+}
+
+QKeySequence zoomToFit()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0);
 }
 
 QKeySequence stepForward()

@@ -6,6 +6,7 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QString>
 
 class QKeyEvent;
 
@@ -23,6 +24,8 @@ QKeySequence previousPage();
 QList<QKeySequence> zoomIn();
 QKeySequence zoomOut();
 QKeySequence zoomReset();
+// Ctrl+Shift+0: "An Fenster anpassen", the largest zoom at which the whole layout fits.
+QKeySequence zoomToFit();
 
 // F10, Shift+F10 and Ctrl+F10: step the listing of the page in view on, back, to the end.
 QKeySequence stepForward();
@@ -38,6 +41,10 @@ QKeySequence ownVersion();
 QKeySequence calculate();
 // Escape and Ctrl+W in that window: close it.
 QList<QKeySequence> closeWindow();
+
+// A key as the window's texts name it, in German whatever translations are loaded:
+// "Strg+Umschalt+E".
+QString named(const QKeySequence &key);
 
 // F1 or Shift+F1 in a field or box: explain the number or line at the caret.
 bool explains(const QKeyEvent *key);

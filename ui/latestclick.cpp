@@ -29,9 +29,19 @@ void LatestClick::clickFinished(const PageWidgets &page, const demos::ClickResul
         const auto first =
             std::find_if(click.lines.begin(), click.lines.end(),
                          [column](const auto &line) { return line.column == column; });
-        if (first == click.lines.end())
-            continue; // the box holds what it held: nothing of this click
         QPlainTextEdit *box = page.results(column);
+        if (first == click.lines.end()) {
+            // The box holds what it held. Where the click stopped before writing to it, all of
+            // that is an earlier click's: none of it stands out as the latest.
+            if (click.error && !box->document()->isEmpty()) {
+                QTextEdit::ExtraSelection muted;
+                muted.cursor = QTextCursor(box->document());
+                muted.cursor.select(QTextCursor::Document);
+                muted.format.setForeground(mutedText(box->palette()));
+                LineMarks::of(box).set(LineMarks::Layer::earlier, {muted});
+            }
+            continue;
+        }
         const auto block = blockOf(box, click, std::size_t(first - click.lines.begin()));
         if (!block)
             continue;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -36,7 +37,8 @@ QString accessibleNameOf(const std::string &key)
             return text(demos::teaching::facts::flagName(flag));
     }
     if (key == "EDI")
-        return QStringLiteral("Register EDI, Abstand vom Anfang von Array x in Byte");
+        return QString::fromUtf8(
+            "Register EDI, die Adresse von Array x, gezeigt als x plus ein Abstand in Byte");
     if (key == "Element")
         return QStringLiteral("Element von Array x, das der Speicherbefehl schreibt");
     return "Register " + text(key);
@@ -114,6 +116,47 @@ void StepPanel::setScale(double factor)
     state_->setMargin(scaled(2));
     const int margin = scaled(noteMargin);
     note_->setContentsMargins(margin, margin, margin, margin);
+    fitNote();
+}
+
+void StepPanel::showNote(const QString &note)
+{
+    if (noteText_ != note)
+        noteArea_->verticalScrollBar()->setValue(0);
+    noteText_ = note;
+    fitNote();
+}
+
+// The note's formulas are held together by no-break spaces, so that a line never ends inside
+// one; the label then starts a formula on a line of its own. One that is wider than the panel
+// even so (a long product at a large zoom) would be cut off at the right: it breaks at its own
+// spaces instead.
+void StepPanel::fitNote()
+{
+    if (!note_)
+        return;
+    const QMargins margins = note_->contentsMargins();
+    const int room = noteArea_->viewport()->width() - margins.left() - margins.right();
+    const QFontMetrics metrics(note_->font());
+    static const QRegularExpression word(QStringLiteral("[^ \n]+"));
+    QString fitted = noteText_;
+    for (auto words = word.globalMatch(noteText_); words.hasNext();) {
+        const QRegularExpressionMatch match = words.next();
+        if (match.captured().contains(QChar::Nbsp) &&
+            metrics.horizontalAdvance(match.captured()) > room)
+            fitted.replace(match.capturedStart(), match.capturedLength(),
+                           QString(match.captured()).replace(QChar::Nbsp, QLatin1Char(' ')));
+    }
+    if (note_->text() != fitted)
+        note_->setText(fitted);
+}
+
+bool StepPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == noteArea_->viewport() && event->type() == QEvent::Resize) ||
+        (watched == note_ && event->type() == QEvent::FontChange))
+        fitNote();
+    return QWidget::eventFilter(watched, event);
 }
 
 void StepPanel::addButtons(QBoxLayout *rows)
@@ -143,8 +186,11 @@ void StepPanel::addButtons(QBoxLayout *rows)
 void StepPanel::addCounter(QBoxLayout *rows)
 {
     // Before the first run: the button that starts one ("Start" on a page).
-    const QString start =
+    QString start =
         startButton_ ? startButton_->text().remove(QLatin1Char('&')) : QStringLiteral("Start");
+    // "start" on page 2's button: the sentence names it as the others, with a capital.
+    if (!start.isEmpty())
+        start[0] = start[0].toUpper();
     counter_ = new QLabel(QString::fromUtf8("Erst %1 drücken").arg(start), this);
     counter_->setObjectName(QStringLiteral("StepCounter%1").arg(page_->number));
     counter_->setAccessibleName(counter_->text());
@@ -242,6 +288,8 @@ void StepPanel::addNote(QBoxLayout *rows)
                 noteArea_->setFocusPolicy(maximum > 0 ? Qt::StrongFocus : Qt::NoFocus);
             });
     rows->addWidget(noteArea_, 1);
+    noteArea_->viewport()->installEventFilter(this);
+    note_->installEventFilter(this);
 }
 
 QPushButton *StepPanel::addButton(const QString &name, const QString &label, const QString &toolTip,
@@ -299,8 +347,10 @@ void StepPanel::begin(const demos::ClickResult &click)
 {
     stepped_ = click.fields;
     steppedTexts_ = fieldTexts();
-    showState({});
+    clickNote_ = text(demos::teaching::aboutTheClick(*page_, click));
+    showState(clickNote_);
     session_.begin(*page_, *click.program);
+    noteArea_->verticalScrollBar()->setValue(0);
     for (QPushButton *action : std::as_const(actions_))
         action->setEnabled(true);
 }
@@ -313,7 +363,7 @@ void StepPanel::fieldsEdited()
         return;
     const std::vector<std::string> now = fieldTexts();
     showState(now == steppedTexts_
-                  ? QString()
+                  ? clickNote_
                   : text(demos::teaching::fieldsChanged(stepped_, page_->readings(now))));
 }
 
@@ -372,7 +422,7 @@ void StepPanel::present(const demos::stepping::Shown &shown)
         flags_[i]->setToolTip(note);
         flags_[i]->setAccessibleDescription(note);
     }
-    note_->setText(text(shown.note));
+    showNote(text(shown.note));
     back_->setEnabled(shown.canGoBack);
     forward_->setEnabled(shown.canGoForward);
     toEnd_->setEnabled(shown.canGoForward);

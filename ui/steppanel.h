@@ -60,8 +60,18 @@ public:
     void back() { session_.back(); }
     void toEnd() { session_.toEnd(); }
 
+    // Says `news` on the panel's state line (a worksheet saved, say) until its state changes.
+    void tell(const QString &news) { showState(news); }
+
+    // Shows `note` below the flags, from its top. A formula the note keeps on one line goes onto
+    // a line of its own; one wider than the panel breaks at its own spaces.
+    void showNote(const QString &note);
+
     void setScale(double factor) override;
     bool keepsItsInsides() const override { return true; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void addButtons(QBoxLayout *rows);
@@ -80,6 +90,7 @@ private:
     std::vector<std::string> fieldTexts() const;
     void showState(const QString &state);
     void fieldsEdited();
+    void fitNote();
 
     demos::stepping::Session session_{*this};
     const demos::pages::Page *page_ = nullptr;
@@ -91,6 +102,7 @@ private:
     std::vector<std::string> steppedTexts_;
     std::vector<demos::FieldRead> stepped_;
     std::vector<std::string> startingTexts_; // what the fields held when the running click began
+    QString clickNote_;                      // what the panel says of the click it steps
 
     QBoxLayout *rows_ = nullptr;
     QHBoxLayout *buttonRow_ = nullptr;
@@ -103,6 +115,7 @@ private:
     QList<QLabel *> flags_;
     QScrollArea *noteArea_ = nullptr;
     QLabel *note_ = nullptr;
+    QString noteText_; // as given, its formulas held together by no-break spaces
 };
 
 // The busy indicator of a page with a step panel: the panel says what runs, then the indicator

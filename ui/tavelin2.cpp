@@ -3,6 +3,8 @@
 #include "tavelin2.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QShortcut>
 
 #include "arithmetic.h"
@@ -75,8 +77,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         const QString ownVersion = QString::fromUtf8("Eigene Fassung …");
         QPushButton *own = widgets.panel->addAction(
             QStringLiteral("OwnVersionButton%1").arg(page.number), ownVersion,
-            QStringLiteral("%1 (%2)").arg(ownVersion,
-                                          keymap::ownVersion().toString(QKeySequence::NativeText)),
+            QStringLiteral("%1 (%2)").arg(ownVersion, keymap::named(keymap::ownVersion())),
             ownVersion, false, [this, &page] { showOwnVersion(page); });
         // A shortcut of a hidden panel (a page not in view) does not answer.
         connect(new QShortcut(keymap::ownVersion(), widgets.panel), &QShortcut::activated, own,
@@ -157,6 +158,13 @@ void TForm1::openWorksheet(const demos::pages::Page &page)
     // A dialog is a window of its own and would take the application's font: it keeps the
     // window's, at the window's zoom, as the error box does.
     dialog->setFont(font());
+    dialog->setZoom(findChild<Zoom *>()->percent());
+    StepPanel *panel = widgetsOf(page).panel;
+    dialog->setOnSaved([panel](const QString &path) {
+        const QFileInfo file(path);
+        panel->tell(qtext(texts::savedNote)
+                        .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+    });
     dialog->open();
 }
 
@@ -210,6 +218,7 @@ void TForm1::addKeys(Zoom *zoom)
         onKey(key, [zoom] { zoom->zoomIn(); });
     onKey(keymap::zoomOut(), [zoom] { zoom->zoomOut(); });
     onKey(keymap::zoomReset(), [zoom] { zoom->zoomReset(); });
+    onKey(keymap::zoomToFit(), [zoom] { zoom->zoomToFit(); });
 
     // Stepping, and the worksheet, on the page in view.
     const auto inView = [this, pages]() -> const PageWidgets * {

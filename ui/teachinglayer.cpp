@@ -1,16 +1,20 @@
 // Marks, tooltips and the keyboard's and screen reader's ways to them, for the four pages.
 #include "teachinglayer.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTimer>
 #include <QToolTip>
 
 #include "keymap.h"
 #include "linemarks.h"
+#include "teaching/facts.h"
 #include "widgetfields.h"
 
 namespace teaching = demos::teaching;
@@ -67,17 +71,27 @@ QString describeCauses(const QString &description, const QList<LineCause> &cause
 {
     QStringList parts = {description};
     parts += fieldCauses;
-    for (const LineCause &cause : causes)
-        parts << QString::fromUtf8("Zeile %1 zeigt „%2“. %3")
-                     .arg(cause.line)
-                     .arg(cause.text, cause.cause);
+    // A line with several causes is named once, all its causes after it.
+    QList<int> named;
+    for (const LineCause &line : causes) {
+        if (named.contains(line.line))
+            continue;
+        named << line.line;
+        parts << QString::fromUtf8("Zeile %1 zeigt „%2“.").arg(line.line).arg(line.text);
+        for (const LineCause &cause : causes) {
+            if (cause.line == line.line)
+                parts << cause.cause;
+        }
+    }
     if (!summary.isEmpty())
         parts << summary;
     return parts.join(' ');
 }
 
+} // namespace
+
 // Asks for the tooltip where the caret is, as the mouse resting there would.
-void explainAtCaret(QWidget *widget)
+void TeachingLayer::explainAtCaret(QWidget *widget)
 {
     QWidget *receiver = widget;
     QPoint spot = widget->rect().center();
@@ -87,9 +101,18 @@ void explainAtCaret(QWidget *widget)
     }
     QHelpEvent help(QEvent::ToolTip, spot, receiver->mapToGlobal(spot));
     QApplication::sendEvent(receiver, &help);
+    helpAtCaret_ = QToolTip::isVisible() ? widget : nullptr;
+    // As long as Qt keeps a tooltip up: ten seconds, and longer for a long text.
+    helpLasts_ = 10000 + 40 * std::max<qsizetype>(0, QToolTip::text().size() - 100);
+    helpShown_.start();
 }
 
-} // namespace
+// Keys and clicks close a tooltip; F1's help at the caret comes back for the caret's new place.
+void TeachingLayer::caretMoved(QWidget *widget)
+{
+    if (helpAtCaret_ == widget && widget->hasFocus() && helpShown_.elapsed() < helpLasts_)
+        explainAtCaret(widget);
+}
 
 TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pages)
     : QObject(parent)
@@ -97,13 +120,19 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
     for (const PageWidgets &page : pages) {
         listings_[page.highLevelListing] = page.page->highLevel();
         listings_[page.registerListing] = page.page->registerLevel();
+        columns_[page.highLevelResults] = demos::Column::highLevel;
+        columns_[page.registerResults] = demos::Column::registerLevel;
         for (QPlainTextEdit *box : page.boxes()) {
             box->viewport()->installEventFilter(this);
             watch(box);
             descriptions_[box] = box->accessibleDescription();
+            connect(box, &QPlainTextEdit::cursorPositionChanged, this,
+                    [this, box] { caretMoved(box); });
         }
         for (const auto &[described, field] : page.fields) {
             watch(field);
+            connect(field, &QLineEdit::cursorPositionChanged, this,
+                    [this, field] { caretMoved(field); });
             connect(field, &QLineEdit::textEdited, this,
                     [this, field] { fieldCauses_.remove(field); });
         }
@@ -248,6 +277,9 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
     if (const auto listing = listings_.constFind(box); listing != listings_.cend())
         help = QString::fromStdString(
             teaching::listingHelp(*listing, std::size_t(block.blockNumber()), text));
+    else if (columns_.contains(box) && text.starts_with("msec = ")) // page 3's time lines
+        help = QString::fromStdString(
+            teaching::facts::timeLine(columns_.value(box) == demos::Column::registerLevel));
     // The caret lands between characters: the number may end just left of it.
     const auto column =
         std::size_t(block.text().left(cursor.positionInBlock()).toStdString().size());
@@ -260,12 +292,37 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
 bool TeachingLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-        if (!keymap::explains(static_cast<QKeyEvent *>(event)))
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Escape closes F1's help, and does nothing else while the help is up. (Qt closes a
+        // tooltip on any key before the key reaches the widget: the shortcut check, which comes
+        // first, still sees it.)
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier) {
+            if (event->type() == QEvent::ShortcutOverride)
+                escapeClosesHelp_ = helpAtCaret_ == watched && QToolTip::isVisible();
+            if (escapeClosesHelp_) {
+                event->accept();
+                if (event->type() == QEvent::KeyPress) {
+                    QToolTip::hideText();
+                    helpAtCaret_ = nullptr;
+                    escapeClosesHelp_ = false;
+                }
+                return true;
+            }
+        }
+        if (!keymap::explains(key))
             return QObject::eventFilter(watched, event);
         event->accept();
         if (event->type() == QEvent::KeyPress)
             explainAtCaret(static_cast<QWidget *>(watched));
         return true;
+    }
+    // A click moves the caret and closes the tooltip when the button comes up: the help comes
+    // back for the caret's new place.
+    if (event->type() == QEvent::MouseButtonRelease && helpAtCaret_) {
+        auto *box = qobject_cast<QPlainTextEdit *>(helpAtCaret_);
+        if (box && watched == box->viewport() && helpShown_.elapsed() < helpLasts_)
+            QTimer::singleShot(0, box, [this, box] { caretMoved(box); });
+        return QObject::eventFilter(watched, event);
     }
     if (event->type() != QEvent::ToolTip)
         return QObject::eventFilter(watched, event);

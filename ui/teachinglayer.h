@@ -5,9 +5,11 @@
 // for a screen reader. TForm1 hands it each page's widgets and the result of each click.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QTextCursor>
 #include <vector>
 
@@ -42,6 +44,8 @@ private:
     };
 
     void watch(QWidget *widget);
+    void explainAtCaret(QWidget *widget);
+    void caretMoved(QWidget *widget);
     void markDifferences(const PageWidgets &page, const demos::ClickResult &click,
                          const std::vector<demos::teaching::Difference> &differences);
     void clearMarks(QPlainTextEdit *box);
@@ -52,5 +56,12 @@ private:
     QHash<const QPlainTextEdit *, demos::listings::Listing> listings_; // each listing box's table
     QHash<QPlainTextEdit *, QList<Mark>> marks_;
     QHash<const QLineEdit *, QString> fieldCauses_; // a field that did not convert, until edited
-    QHash<const QPlainTextEdit *, QString> descriptions_; // a result box's own description
+    QHash<const QPlainTextEdit *, QString> descriptions_;  // a result box's own description
+    QHash<const QPlainTextEdit *, demos::Column> columns_; // each result box's column
+    // The widget whose caret F1 last explained, while that help may still be on screen: it
+    // follows the caret until Escape, another widget or its own time closes it.
+    QPointer<QWidget> helpAtCaret_;
+    QElapsedTimer helpShown_;
+    qint64 helpLasts_ = 0; // ms
+    bool escapeClosesHelp_ = false;
 };

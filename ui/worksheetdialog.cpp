@@ -13,12 +13,14 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
+#include "filefolders.h"
+#include "focusframe.h"
 #include "qtexts.h"
 #include "worksheetfile.h"
 
@@ -43,6 +45,31 @@ QGroupBox *addGroup(QWidget *parent, QVBoxLayout *rows, const QString &name, con
     return group;
 }
 
+// The style's radio and check marks, grown with the zoom as the text beside them is.
+class ZoomedMarks : public QProxyStyle
+{
+public:
+    explicit ZoomedMarks(int percent) : percent_(percent) {}
+
+    int pixelMetric(PixelMetric metric, const QStyleOption *option,
+                    const QWidget *widget) const override
+    {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+            return size * percent_ / 100;
+        default:
+            return size;
+        }
+    }
+
+private:
+    int percent_;
+};
+
 } // namespace
 
 WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
@@ -66,6 +93,20 @@ WorksheetDialog::WorksheetDialog(ws::Sheet sheet, QWidget *parent)
     for (QRadioButton *choice : {print_, pdf_, csv_, solutions_, classroom_, both_})
         connect(choice, &QRadioButton::toggled, this, &WorksheetDialog::updateChoices);
     updateChoices();
+    // The keyboard starts on the checked way of output, with the ring the window draws too.
+    focusFrame_ = new FocusFrame(this, {});
+    pdf_->setFocus();
+}
+
+void WorksheetDialog::setZoom(int percent)
+{
+    auto *marks = new ZoomedMarks(percent);
+    marks->setParent(this);
+    for (QAbstractButton *button : findChildren<QAbstractButton *>()) {
+        if (qobject_cast<QRadioButton *>(button) || qobject_cast<QCheckBox *>(button))
+            button->setStyle(marks);
+    }
+    focusFrame_->setZoom(percent);
 }
 
 void WorksheetDialog::addOutputChoices(QVBoxLayout *rows)
@@ -233,9 +274,7 @@ void WorksheetDialog::offerPdfInstead()
 void WorksheetDialog::save()
 {
     const bool csv = output() == Output::csv;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    QFileDialog dialog(this, qtext(texts::saveTitle),
-                       QDir(documents).exists() ? documents : QDir::homePath(),
+    QFileDialog dialog(this, qtext(texts::saveTitle), filefolders::startFolder(),
                        qtext(csv ? texts::csvFilter : texts::pdfFilter));
     dialog.setObjectName(QStringLiteral("WorksheetFileDialog"));
     dialog.setAcceptMode(QFileDialog::AcceptSave); // asks before it replaces a file
@@ -243,8 +282,12 @@ void WorksheetDialog::save()
     dialog.selectFile(defaultFileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    const QString message = saveTo(dialog.selectedFiles().constFirst());
+    const QString path = dialog.selectedFiles().constFirst();
+    const QString message = saveTo(path);
     if (message.isEmpty()) {
+        filefolders::remember(path);
+        if (saved_)
+            saved_(path);
         QDialog::accept();
         return;
     }

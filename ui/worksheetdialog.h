@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 #include "worksheet.h"
 #include "worksheetprint.h"
@@ -24,6 +25,12 @@ public:
     enum class Output { print, pdf, csv };
 
     explicit WorksheetDialog(demos::worksheet::Sheet sheet, QWidget *parent = nullptr);
+
+    // The window's zoom: the dialog's font is the window's, and its radio and check marks and
+    // its focus ring grow with it as well.
+    void setZoom(int percent);
+    // Called with the file's path once it is saved.
+    void setOnSaved(std::function<void(const QString &path)> saved) { saved_ = std::move(saved); }
 
     Output output() const;
     WorksheetOptions options() const;
@@ -57,4 +64,6 @@ private:
     QGroupBox *filled_;
     QList<QCheckBox *> filledColumns_;
     QDialogButtonBox *buttons_;
+    class FocusFrame *focusFrame_;
+    std::function<void(const QString &)> saved_;
 };

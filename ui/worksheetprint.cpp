@@ -601,16 +601,18 @@ void solutionSheet(Flow &flow, const ws::Sheet &sheet, const Table &table)
     trace(flow, sheet, table, nullptr);
 }
 
-// The class's sheet, then the solution on a page of its own: the results with their causes
-// and the filled table; the listings are on the class's pages.
+// The class's sheet, then, unless the whole solution came first, the solution on a page of its
+// own: the results with their causes and the filled table; the listings are on the class's pages.
 void classSheet(Flow &flow, const ws::Sheet &sheet, const Table &table,
-                const ws::ClassBlanks &blanks)
+                const ws::ClassBlanks &blanks, bool solutionAfter)
 {
     flow.setLabel(qtext(texts::classLabel));
     title(flow, sheet, qs(sheet.title), true);
     listings(flow, sheet);
     results(flow, sheet, false);
     trace(flow, sheet, table, &blanks);
+    if (!solutionAfter)
+        return;
 
     flow.newPage();
     flow.setLabel(qtext(texts::solutionLabel));
@@ -629,7 +631,8 @@ int layOut(const ws::Sheet &sheet, const WorksheetOptions &options, const Table 
     if (options.version == WorksheetVersion::both)
         flow.newPage();
     if (options.version != WorksheetVersion::solutions)
-        classSheet(flow, sheet, table, options.blanks);
+        classSheet(flow, sheet, table, options.blanks,
+                   options.version == WorksheetVersion::classroom);
     flow.finish();
     return flow.pages();
 }

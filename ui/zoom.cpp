@@ -11,10 +11,12 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "scaledcontainer.h"
 
@@ -24,6 +26,12 @@ namespace zoom
 int stepFrom(int percent, int by)
 {
     const auto at = std::find(std::begin(steps), std::end(steps), percent);
+    if (at == std::end(steps)) { // between two steps, or below the first after fitting
+        const auto above = std::upper_bound(std::begin(steps), std::end(steps), percent);
+        if (by > 0)
+            return above == std::end(steps) ? steps[std::size(steps) - 1] : *above;
+        return above == std::begin(steps) ? percent : stepFrom(*std::prev(above), by + 1);
+    }
     const auto index = std::distance(std::begin(steps), at) + by;
     return steps[std::clamp<std::ptrdiff_t>(index, 0, std::size(steps) - 1)];
 }
@@ -50,6 +58,15 @@ bool fits(const QSize &layout, const QSize &frame, int percent, const QSize &ava
 {
     const QSize outer = scaled(layout, percent) + frame;
     return outer.width() <= available.width() && outer.height() <= available.height();
+}
+
+int fitting(const QSize &layout, const QSize &frame, const QSize &available)
+{
+    for (int percent = mostFitting; percent > leastFitting; --percent) {
+        if (fits(layout, frame, percent, available))
+            return percent;
+    }
+    return leastFitting;
 }
 
 QPoint placed(const QRect &frame, const QRect &available)
@@ -155,6 +172,7 @@ Zoom::Zoom(QWidget *form, QPoint storedPosition)
     // Shrunk by hand, the window would hide the page's fields and Start button.
     form_->setMinimumSize(storedSize_);
     place(availableArea());
+    form_->installEventFilter(this);
 }
 
 Zoom::~Zoom()
@@ -196,10 +214,75 @@ void Zoom::zoomReset()
     zoomTo(100, availableArea());
 }
 
+void Zoom::zoomToFit()
+{
+    const bool maximised = form_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    const int taken =
+        zoomToFit(maximised ? QRect(QPoint(), form_->size()) : availableArea(), maximised);
+    tell(QString::fromUtf8("An Fenster angepasst: %1 %").arg(taken));
+}
+
+int Zoom::zoomToFit(const QRect &available, bool maximised)
+{
+    const QSize frame = maximised ? QSize() : form_->frameGeometry().size() - form_->size();
+    const int percent = zoom::fitting(storedSize_, frame, available.size());
+    if (percent != percent_) {
+        percent_ = percent;
+        scaleWidgets();
+        emit zoomed(percent_);
+    }
+    if (!maximised)
+        place(available);
+    return percent_;
+}
+
+// Started where even 100 % does not fit (a small screen, or a large QT_SCALE_FACTOR): the largest
+// zoom that fits, below 100 %, said once.
+void Zoom::startWithinTheScreen()
+{
+    const QSize frame = form_->frameGeometry().size() - form_->size();
+    const QRect available = availableArea();
+    if (filling_ || zoom::fits(storedSize_, frame, percent_, available.size()))
+        return;
+    const int taken = zoomToFit(available, false);
+    startNote_ = QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm: Es "
+                                   "zeigt sich mit %1 %.")
+                     .arg(taken);
+    tell(startNote_);
+}
+
 // The wheel turns over whichever widget is under the mouse, fields and boxes included: the zoom
 // watches the whole application's input.
 bool Zoom::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == form_) {
+        if (event->type() == QEvent::Show && !shown_) {
+            shown_ = true;
+            QTimer::singleShot(0, this, &Zoom::startWithinTheScreen); // once it has its frame
+        } else if (event->type() == QEvent::WindowActivate && !startNote_.isEmpty()) {
+            // Activating the window closes tooltips: the note on the start is said again.
+            const QString note = std::exchange(startNote_, QString());
+            QTimer::singleShot(0, this, [this, note] { tell(note); });
+        } else if (event->type() == QEvent::WindowStateChange) {
+            // Maximised, the window takes the largest zoom that fits it at once; restored, the
+            // zoom it had before.
+            const bool filling =
+                form_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+            if (filling && !filling_) {
+                beforeMaximised_ = percent_;
+                filling_ = true;
+            } else if (!filling && filling_) {
+                filling_ = false;
+                QTimer::singleShot(0, this, [this] { zoomTo(beforeMaximised_, availableArea()); });
+            }
+        } else if (event->type() == QEvent::Resize && filling_) {
+            QTimer::singleShot(0, this, [this] {
+                if (filling_)
+                    zoomToFit(QRect(QPoint(), form_->size()), true);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
     if (event->type() != QEvent::Wheel)
         return QObject::eventFilter(watched, event);
     auto *wheel = static_cast<QWheelEvent *>(event);
@@ -245,7 +328,8 @@ void Zoom::scaleWidgets()
         remember(widget);
     // The window first: its children are placed within it.
     form_->setMinimumSize(zoom::scaled(storedSize_, percent_));
-    form_->resize(zoom::scaled(storedSize_, percent_));
+    if (!filling_) // a maximised window keeps its size
+        form_->resize(zoom::scaled(storedSize_, percent_));
     // Qt gives the font to the tooltips shown from now on. One on show no longer sits where it
     // pointed, and goes.
     QToolTip::setFont(scaledFont(toolTipFont_, percent_));

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QString>
 
 class QWidget;
 
@@ -15,9 +16,12 @@ namespace zoom
 
 // The steps, in per cent of the stored layout.
 inline constexpr int steps[] = {100, 125, 150, 175, 200, 250, 300};
+// Fitting the layout to a window or screen takes any whole percentage in this range.
+inline constexpr int leastFitting = 75;
+inline constexpr int mostFitting = 300;
 
-// The step `by` steps away from `percent`, which is one of the steps; no further than the first
-// or last.
+// The step `by` steps away from `percent`: from a percentage between two steps, the next step
+// in that direction; no further than the first or last step.
 int stepFrom(int percent, int by);
 
 // A length, point or rectangle of the stored layout at `percent`. A rectangle's edges are
@@ -29,6 +33,10 @@ QRect scaled(const QRect &rect, int percent);
 // Whether a window whose client area is `layout` at 100 %, with a frame adding `frame`, fits on
 // `available` at `percent`.
 bool fits(const QSize &layout, const QSize &frame, int percent, const QSize &available);
+
+// The largest whole percentage from leastFitting to mostFitting at which the layout and frame fit
+// `available`; leastFitting where none does.
+int fitting(const QSize &layout, const QSize &frame, const QSize &available);
 
 // Where a window with the outer rectangle `frame` goes on `available`: where it is when it fits,
 // else moved the least distance that makes it fit, to the area's left or top edge where it is
@@ -63,6 +71,12 @@ public:
     void zoomIn() { zoomBy(1); }
     void zoomOut() { zoomBy(-1); }
     void zoomReset();
+    // "An Fenster anpassen": the largest zoom at which the whole layout fits the window when it
+    // is maximised, else the screen; says which it took.
+    void zoomToFit();
+    // The same for a window whose client area may take `client` (maximised) or whose frame may
+    // take `available` (else). Returns the percentage taken.
+    int zoomToFit(const QRect &available, bool maximised);
 
     // Scales the window to `percent` and places it on `available`; a step that makes the window
     // larger is not taken when the window would not fit there. Returns whether it was taken.
@@ -82,6 +96,7 @@ protected:
 private:
     void zoomBy(int by);
     void scaleWidgets();
+    void startWithinTheScreen();
     void tell(const QString &why) const;
     QRect availableArea() const;
 
@@ -91,5 +106,9 @@ private:
     QSize storedSize_;
     QPoint lastPlaced_;
     int percent_ = 100;
+    int beforeMaximised_ = 0; // the zoom to go back to when the window is no longer maximised
+    bool filling_ = false;    // maximised or full screen: the window keeps its size
+    bool shown_ = false;
+    QString startNote_;  // said once at the start, again when the window is first activated
     int wheelAngle_ = 0; // eighths of a degree turned with Ctrl held, not yet a whole step
 };

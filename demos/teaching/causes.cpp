@@ -159,12 +159,28 @@ std::string remainderCause(const ArithmeticClick &c)
            remainder + ".";
 }
 
+// Both columns give the same x1, but compared other numbers: a Word of 32768 or more is negative
+// when read with a sign.
+std::string sameComparisonByChance(Word A, Word B, bool greater)
+{
+    return "Gleiche Werte, aber aus verschiedenen Gründen. In Pascal vergleicht > ohne "
+           "Vorzeichen: " +
+           number(A) + " > " + number(B) + " ist " + truth(greater) +
+           ". Der Befehl jg vergleicht nach cmp ax, B mit Vorzeichen, also die Zahlen, für die AX "
+           "und B im Zweierkomplement mit 16 Bit stehen: " +
+           number(signed16(A)) + " > " + number(signed16(B)) + " ist ebenfalls " + truth(greater) +
+           ". Mit anderen Zahlen gehen die beiden Vergleiche verschieden aus, etwa mit A = 40000 "
+           "und B = 5.";
+}
+
 // The flags are the machine's after cmp; `pascalX1` and `x1` are the two columns' x1.
 std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word pascalX1, Word x1)
 {
     std::string cause =
-        "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen: " + number(A) + " > " +
-        number(B) + " ist " + truth(pascalX1 == 1) +
+        "Im Programm sind A und B als Word deklariert (16 Bit ohne Vorzeichen; „Integer-Zahlen“ "
+        "auf "
+        "dem Reiter meint nur ganze Zahlen), und > vergleicht sie in Pascal ohne Vorzeichen: " +
+        number(A) + " > " + number(B) + " ist " + truth(pascalX1 == 1) +
         ". Der Befehl cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
         " und OF = " + flag(flags, machine::Flag::OF) + ". " + facts::jgRule("@1") + " " +
@@ -208,6 +224,14 @@ std::string coincidenceNote(const PowerClick &c)
            " lässt in den unteren 32 Bit ebenfalls 1 übrig" + reason +
            ". Die gleiche Zeile heißt also nicht, dass loop die Schleife bei expon = " +
            number(c.expon) + " übersprungen hat.";
+}
+
+std::string oneInTheSentence(const FieldRead &read)
+{
+    return "Im Satz steht für " + read.variable +
+           " die 1 aus dem Eingabefeld: Den Satz setzt das Programm erst am Ende des Klicks "
+           "zusammen, als das Eingabefeld schon 1 zeigte. Gerechnet wurde mit " +
+           read.variable + " = 0.";
 }
 
 // basis hoch expon (expon >= 1) exactly, while it fits 64 bits with a sign.
@@ -283,11 +307,14 @@ std::vector<Difference> comparisonDifferences(const ClickResult &click)
         return {};
     const auto high = static_cast<Word>(shown(click, Column::highLevel, "x1"));
     const auto x1 = static_cast<Word>(click.lines[*line].value);
-    if (x1 == high)
-        return {};
     const auto A = static_cast<Word>(click.field("A")->value);
     const auto B = static_cast<Word>(click.field("B")->value);
-    return {{*line, signedCompareCause(A, B, after(*click.program, listings::Op::Cmp), high, x1)}};
+    if (x1 != high)
+        return {
+            {*line, signedCompareCause(A, B, after(*click.program, listings::Op::Cmp), high, x1)}};
+    if (A < 32768 && B < 32768)
+        return {}; // both read the same numbers
+    return {{*line, sameComparisonByChance(A, B, x1 == 1), false}};
 }
 
 std::vector<Difference> powerDifferences(const ClickResult &click)
@@ -297,15 +324,24 @@ std::vector<Difference> powerDifferences(const ClickResult &click)
         return {};
     const PowerClick c{click.field("basis")->value, click.field("expon")->value,
                        click.lines[*line].value, click.program->passes()};
+    std::vector<Difference> differences;
     if (c.expon >= 1) { // the low 32 bits of signed and unsigned products agree
         const auto exact = exactPower(c.basis, c.expon);
-        if (exact && *exact >= -2147483648LL && *exact <= 2147483647)
-            return {};
-        return {{*line, wrapNote(c, exact), false}};
+        if (!exact || *exact < -2147483648LL || *exact > 2147483647)
+            differences.push_back({*line, wrapNote(c, exact), false});
+    } else if (c.erg == shown(click, Column::highLevel, "erg")) {
+        differences.push_back({*line, coincidenceNote(c), false});
+    } else {
+        differences.push_back({*line, loopCause(c)});
     }
-    if (c.erg == shown(click, Column::highLevel, "erg"))
-        return {{*line, coincidenceNote(c), false}};
-    return {{*line, loopCause(c)}};
+    // The sentence takes the fields' texts at the end of the click: a field it could not read
+    // shows 1 there, though the click computed with 0.
+    for (const char *name : {"basis", "expon"}) {
+        const FieldRead *read = click.field(name);
+        if (read && read->failure)
+            differences.push_back({*line, oneInTheSentence(*read), false});
+    }
+    return differences;
 }
 
 std::vector<Difference> causesOf(const pages::Page &page, const ClickResult &click)

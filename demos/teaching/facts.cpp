@@ -120,7 +120,10 @@ std::string jgRule(std::string_view label)
 std::string jgMeaning()
 {
     return "Nach cmp ax, B bedeutet diese Kombination der Flags: AX ist größer als B, wenn man "
-           "beide als Zahlen mit Vorzeichen liest. Die Flags selbst haben kein Vorzeichen.";
+           "beide als Zahlen mit Vorzeichen liest. Der Befehl cmp setzt die Flags für beide "
+           "Lesarten "
+           "zugleich, mit "
+           "und ohne Vorzeichen; jg wertet die Lesart mit Vorzeichen aus, ja die ohne.";
 }
 
 std::string divRule()
@@ -151,6 +154,18 @@ std::string clickStopsAtZeroDivisor()
 std::string divFlags()
 {
     return "Nach div sind alle vier Flags unbestimmt („?“).";
+}
+
+std::string timeLine(bool registerLevel)
+{
+    return std::string(registerLevel ? "Die Zeit der gemessenen Assembler-Doppel-Schleife"
+                                     : "Die Zeit der Pascal-Doppel-Schleife") +
+           " in Millisekunden. Die Uhr des Rechners zählt nur ganze Millisekunden: Was schneller "
+           "geht, zeigt sie als 0, und jede Zeit kann um eine Millisekunde daneben liegen. "
+           "Dieselbe Zahl A gibt bei jedem Klick etwas andere Zeiten, weil der Rechner nebenher "
+           "anderes tut. Die beiden Spalten messen nicht dieselbe Arbeit: Die Pascal-Schleife "
+           "speichert A · A-mal 16 Bit, die gemessene Assembler-Schleife (A − 1) · (A − 1)-mal "
+           "32 Bit.";
 }
 
 std::string shownLoopOnly()

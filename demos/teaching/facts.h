@@ -51,6 +51,8 @@ std::string divFlags();
 std::string shownLoopOnly();
 std::string timedLoop();
 std::string timedLoopWritesNothing();
+// What a time line "msec = …" of page 3 measures, in the high-level or the register-level column.
+std::string timeLine(bool registerLevel);
 std::string refusedAboveMaximum();
 
 // Page 4: the loop with loop, counted unsigned and tested after decrementing.

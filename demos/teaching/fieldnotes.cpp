@@ -130,7 +130,8 @@ std::string restText(std::string_view rest)
     return quotedTyped(rest);
 }
 
-const std::string integerRange = "Ein Integer reicht von −2147483648 bis 2147483647.";
+// A range to type in: written with the keyboard's minus, in quotes as typed text.
+const std::string integerRange = "Ein Integer reicht von „-2147483648“ bis „2147483647“.";
 const std::string wordRange = "ein Word (0 bis 65535)";
 
 // The sentence that says why the text is no number.

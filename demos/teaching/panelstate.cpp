@@ -1,6 +1,7 @@
 // The step panel's words about its own state.
 #include "teaching/panelstate.h"
 
+#include "conversion.h"
 #include "teaching/facts.h"
 #include "teaching/fieldnotes.h"
 #include "teaching/numbertext.h"
@@ -45,6 +46,42 @@ std::string fieldsChanged(std::span<const FieldRead> stepped, std::span<const Fi
 {
     return "Werte geändert: Die Schritte rechnen noch mit " + valuesOf(stepped) +
            ". Start drücken, um mit " + valuesOf(next) + " zu rechnen.";
+}
+
+std::string readInstead(std::span<const FieldRead> reading)
+{
+    std::string text;
+    for (const FieldRead &read : reading) {
+        const std::string used = read.variable + "\u00A0=\u00A0" + number(read.value);
+        std::string why;
+        if (read.failure == ConversionFailure::empty)
+            why = "Das Eingabefeld für " + read.variable + " war leer";
+        else if (read.failure == ConversionFailure::outOfRange)
+            why = quotedTyped(read.typed) + " passt nicht in einen Integer";
+        else if (read.failure)
+            why = quotedTyped(read.typed) + " ist keine Zahl";
+        if (!why.empty()) {
+            text += (text.empty() ? "" : " ") + why + ": Gerechnet wurde mit " + used +
+                    ". Das Eingabefeld zeigt jetzt 1.";
+            continue;
+        }
+        const Conversion typed = convertText(read.typed);
+        if (!typed.failure && typed.value != read.value) // a Word's low 16 bits
+            text += (text.empty() ? "" : " ") + quotedTyped(read.typed) +
+                    " passt nicht in ein Word: Gerechnet wurde mit " + used +
+                    ", den unteren 16 Bit.";
+    }
+    return text;
+}
+
+std::string aboutTheClick(const pages::Page &page, const ClickResult &click)
+{
+    std::string text = readInstead(click.fields);
+    for (std::size_t i = 0; i < page.fields.size() && i < click.fields.size(); ++i) {
+        if (page.fields[i].divisor && click.fields[i].value == 0)
+            text += (text.empty() ? "" : " ") + facts::clickStopsAtZeroDivisor();
+    }
+    return text;
 }
 
 std::string computing(std::span<const FieldRead> reading)

@@ -74,8 +74,9 @@ constexpr std::array comparisonEdits = {Edit{Kind::Replace, "jg @1", jumpAbove}}
 constexpr std::array comparisonTable = {Repair{
     "ja statt jg",
     "Der Befehl jg springt nach cmp ax, B, wenn ZF = 0 und SF = OF ist, also wenn AX größer als "
-    "B ist, beide als Zahlen mit Vorzeichen gelesen: Im Zweierkomplement steht 40000 für −25536. "
-    "In Pascal sind A und B Words, und > vergleicht sie ohne Vorzeichen. Der Befehl ja springt, "
+    "B ist, beide als Zahlen mit Vorzeichen gelesen: Im Zweierkomplement mit 16 Bit steht 40000 "
+    "für −25536. Im Programm sind A und B als Word deklariert, und > vergleicht sie in Pascal ohne "
+    "Vorzeichen. Der Befehl ja springt, "
     "wenn CF = 0 und ZF = 0 ist, also wenn AX ohne Vorzeichen gelesen größer als B ist. Mit ja "
     "stimmt x1 für jedes "
     "Paar.",
@@ -115,7 +116,7 @@ constexpr std::array powerTable = {Repair{
     "Schleife 2^32-mal (4294967296-mal), mit einem negativen expon so oft, wie sein Bitmuster ohne "
     "Vorzeichen gelesen angibt (bei expon = −1 sind das 4294967295 Durchläufe). Die "
     "Pascal-Schleife läuft dann gar nicht, "
-    "und erg bleibt 1. cmp ecx, 0 und jle @a2 springen bei ECX ≤ 0 (mit Vorzeichen gelesen) über "
+    "und ergeb bleibt 1. cmp ecx, 0 und jle @a2 springen bei ECX ≤ 0 (mit Vorzeichen gelesen) über "
     "die Schleife hinweg: Dann ist erg = 1 wie in der Pascal-Spalte.",
     powerEdits}};
 

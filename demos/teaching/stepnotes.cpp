@@ -163,8 +163,11 @@ std::string comparisonStepNote(const machine::Program &program, const State &sta
 std::string doubleLoopStepNote(const machine::Program &program, const State &state)
 {
     const auto A = static_cast<Integer>(*state.variable(Var::A));
-    std::string note = facts::shownLoopOnly() +
-                       " Im Einzelschritt wird Array x nicht beschrieben. " + facts::timedLoop();
+    std::string note =
+        facts::shownLoopOnly() +
+        " Die Zeile „Element“ zeigt, was ein Speicherbefehl schreibt; das Array x, das die "
+        "Zeitmessung füllt, bleibt im Einzelschritt unberührt. " +
+        facts::timedLoop();
     if (A > maxPasses) {
         note += " " + facts::refusedAboveMaximum();
         if (program.passes() - 1 > static_cast<std::uint64_t>(highLevel::lastIndexOfX))
@@ -173,7 +176,9 @@ std::string doubleLoopStepNote(const machine::Program &program, const State &sta
     }
     if (A >= 2) {
         const auto passes = static_cast<std::uint64_t>(A - 1);
-        return note + " Bei A = " + number(A) + (passes == 1 ? " ist das " : " sind das ") +
+        if (passes == 1)
+            return note + " Bei A = 2 ist das 1 Durchlauf mit 1 Speicherbefehl.";
+        return note + " Bei A = " + number(A) + " sind das " +
                counted(passes, "Durchlauf", "Durchläufe") + " mit je " +
                counted(passes, "Speicherbefehl", "Speicherbefehlen") + ", " +
                counted(passes * passes, "Speicherbefehl", "Speicherbefehle") + " insgesamt.";
