@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "conversion.h"
+#include "ownversion.h"
 #include "pages.h"
 
 #ifndef TAVELIN_VERSION
@@ -282,6 +283,12 @@ Parsed checkOf(const Given &given)
         std::vector<std::string> set;
         if (std::string error = readNumbers(*check.page, numbers, set); !error.empty())
             return failed(std::move(error));
+        // Numbers the page itself refuses (A above 50000) are refused as the page refuses them.
+        if (check.page->refusal) {
+            const std::vector<Integer> values = ownVersion::numbersOf(*check.page, set);
+            if (std::string refused = check.page->refusal(values); !refused.empty())
+                return failed(wt::fill(texts::numbersRefused, {numbers, refused}));
+        }
         check.numbers.push_back(std::move(set));
     }
     if (const std::string *steps = valueOf(given, stepsOption)) {
@@ -364,7 +371,7 @@ std::string help()
            "  --steps N            höchstens N Befehle je Lauf (Vorgabe: " +
            steps +
            ");\n"
-           "                       ein Lauf, der sie erreicht, gilt als Endlosschleife\n"
+           "                       ein Lauf, der diese Grenze erreicht, gilt als Endlosschleife\n"
            "  --csv TABELLE.csv    schreibt dazu eine Tabelle zum Bewerten: je Datei und\n"
            "                       Zahlensatz eine Zeile, Semikolon als Trenner, UTF-8\n"
            "  Bei einer Datei steht jedes Ergebnis neben dem Pascal-Wert, mit „gleich“ oder\n"
@@ -377,12 +384,13 @@ std::string help()
            "  --class              für die Klasse, mit leeren Kästchen und der Lösung als\n"
            "                       letzter Seite\n"
            "  --both               erst die Lösung, dann die Fassung für die Klasse\n"
-           "  --passes N           so viele Durchläufe einer Schleife ganz (0 bis 99,\n"
+           "  --passes N           zeigt so viele Durchläufe einer Schleife ganz, dazu den\n"
+           "                       letzten und den, in dem zuerst CF = 1 wird (0 bis 99,\n"
            "                       Vorgabe 3)\n"
            "  --out DATEI          .pdf: das Blatt; .csv: nur die Tabelle\n"
            "\n"
            "Jede Angabe mit Wert geht auch als --angabe=WERT. Zahlen wie in den\n"
-           "Eingabefeldern: 300, -1, hexadezimal $FFFF, x4E20 oder 0x4E20.\n"
+           "Eingabefeldern: „300“, „-1“, hexadezimal „$FFFF“, „x4E20“ oder „0x4E20“.\n"
            "\n"
            "Exit-Status:\n"
            "  0  alle Ergebnisse gleich, oder das Arbeitsblatt ist geschrieben\n"
@@ -390,41 +398,22 @@ std::string help()
            "  2  die Kommandozeile oder eine ihrer Zahlen ist falsch, oder die Datei nach\n"
            "     --out oder --csv ließ sich nicht schreiben\n"
            "  3  mindestens eine Datei ist nicht prüfbar: Sie fehlt, ist keine Textdatei,\n"
-           "     lässt sich nicht assemblieren, oder ein Lauf bricht mit einem Fehler ab\n"
-           "     oder erreicht die Grenze der Befehle\n";
+           "     lässt sich nicht assemblieren, ein Lauf bricht mit einem Fehler ab oder\n"
+           "     erreicht die Höchstzahl an Befehlen (--steps), oder die Zahlen lassen\n"
+           "     nichts zu vergleichen (Seite 3 mit A ≤ 0)\n";
 }
 
 namespace texts
 {
 std::span<const Text> all()
 {
-    static constexpr std::array list = {unknownForCheck,
-                                        checkAndWorksheet,
-                                        missingCheck,
-                                        noCheckFile,
-                                        missingCheckPage,
-                                        noCheckPage,
-                                        noSteps,
-                                        badSteps,
-                                        noCsv,
-                                        csvExtension,
-                                        fileAgrees,
-                                        fileDiffers,
-                                        fileNotCheckable,
-                                        count,
-                                        files,
-                                        stopped,
-                                        stoppedAt,
-                                        fileColumn,
-                                        verdictColumn,
-                                        highLevelColumn,
-                                        compareColumn,
-                                        errorColumn,
-                                        lineColumn,
-                                        columnColumn,
-                                        agrees,
-                                        differs,
-                                        notCheckableVerdict};
+    static constexpr std::array list = {
+        unknownForCheck, checkAndWorksheet, missingCheck,       noCheckFile,      missingCheckPage,
+        noCheckPage,     noSteps,           badSteps,           numbersRefused,   noCsv,
+        csvExtension,    fileAgrees,        fileDiffers,        fileNotCheckable, count,
+        files,           stopped,           stoppedAt,          fileColumn,       verdictColumn,
+        highLevelColumn, compareColumn,     errorColumn,        lineColumn,       columnColumn,
+        agrees,          differs,           notCheckableVerdict};
     return list;
 }
 } // namespace texts

@@ -83,6 +83,8 @@ inline constexpr Text noSteps{"Kommandozeile",
                               "(1 bis %1)."};
 inline constexpr Text badSteps{"Kommandozeile",
                                "„%1“ nach --steps ist keine ganze Zahl von 1 bis %2."};
+inline constexpr Text numbersRefused{"Kommandozeile",
+                                     "--numbers %1: %2. So lehnt auch die Seite diese Zahl ab."};
 inline constexpr Text noCsv{"Kommandozeile", "Nach --csv fehlt der Name der Datei (.csv)."};
 inline constexpr Text csvExtension{"Kommandozeile",
                                    "„%1“: Der Name der Tabelle nach --csv muss auf .csv enden."};

@@ -1,7 +1,7 @@
 // Text to a listing table: a register-level listing in the listings' own syntax (Intel operand
 // order, labels "@name:" on their own line or before an instruction, ";" comments, "asm" and
-// "end"), for a page's variables. Errors are German, with line and column. What assembles is only ever run on the
-// machine (machine.h), never on the processor.
+// "end"), for a page's variables. Errors are German, with line and column. What assembles is only
+// ever run on the machine (machine.h), never on the processor.
 #pragma once
 
 #include <memory>

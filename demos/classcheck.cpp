@@ -34,7 +34,8 @@ FileOutcome checkOne(const pages::Page &page, const HandIn &handIn,
             return file;
         }
         const ownVersion::Status status = run.status();
-        SetOutcome set{numbers, std::move(run.results), std::nullopt, Verdict::agree};
+        SetOutcome set{numbers, std::move(run.results), std::nullopt, Verdict::agree,
+                       ownVersion::allNotes(run)};
         if (status == ownVersion::Status::Differ) {
             set.verdict = Verdict::differ;
         } else if (status != ownVersion::Status::Agree) {
@@ -57,6 +58,8 @@ std::string located(const std::string &name, int line, int column, const std::st
 
 std::string stoppedMessage(const pages::Page &page, const SetOutcome &set)
 {
+    if (set.stopped->line <= 0) // about the numbers: the message names them itself
+        return set.stopped->message;
     return fill(ct::stoppedAt, {ownVersion::numbersText(page, set.numbers), set.stopped->message});
 }
 
@@ -99,11 +102,16 @@ std::string differences(const pages::Page &page, const std::string &name, const 
     for (const SetOutcome &set : file.sets) {
         if (set.verdict != Verdict::differ)
             continue;
+        // The first few that differ: on page 3 they can be thousands of elements.
+        constexpr std::size_t named = 5;
         std::string names;
+        std::size_t differing = 0;
         for (const ownVersion::Result &result : set.results) {
-            if (result.verdict != "gleich")
+            if (result.verdict != "gleich" && ++differing <= named)
                 names += (names.empty() ? "" : ", ") + result.name;
         }
+        if (differing > named)
+            names += " und weitere " + std::to_string(differing - named);
         return fill(ct::fileDiffers, {name, names, ownVersion::numbersText(page, set.numbers)});
     }
     return {};
@@ -116,7 +124,11 @@ std::string detailed(const pages::Page &page, const FileOutcome &file)
         out += ownVersion::numbersText(page, set.numbers) + "\n";
         for (const ownVersion::Result &result : set.results)
             out += "  " + ownVersion::resultText(result) + "\n";
-        if (set.stopped)
+        for (const std::string &note : set.notes)
+            out += "  " + note + "\n";
+        if (set.stopped && set.stopped->line <= 0) // about the numbers, not a line of the file
+            out += "  " + set.stopped->message + "\n";
+        else if (set.stopped)
             out += "  " +
                    fill(ct::stopped,
                         {std::to_string(set.stopped->line), std::to_string(set.stopped->column)}) +

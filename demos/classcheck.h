@@ -34,6 +34,7 @@ struct SetOutcome {
     std::vector<ownVersion::Result> results; // when the run reached the end
     std::optional<assembler::Error> stopped; // the fault or step limit that ended it early
     Verdict verdict = Verdict::notCheckable;
+    std::vector<std::string> notes; // what to know of the verdict (a cut Word, 2^32 passes, ...)
 };
 
 struct FileOutcome {

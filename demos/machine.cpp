@@ -256,9 +256,8 @@ private:
         core_ = loops::at(loop, *closed, t_.code, steps, memory());
         if (t_.segments.empty())
             t_.passes = closed->passes;
-        const std::uint64_t work = closed->endless
-                                       ? options_.stepLimit - work_
-                                       : loops::cost(loop, *closed);
+        const std::uint64_t work =
+            closed->endless ? options_.stepLimit - work_ : loops::cost(loop, *closed);
         t_.segments.push_back(
             {step_, static_cast<std::size_t>(&loop - t_.loops.data()), std::move(*closed)});
         t_.noteSegment(t_.segments.back(), steps, writers_, alu::allFlags, unnoted_);

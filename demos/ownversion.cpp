@@ -121,11 +121,10 @@ void noteDivisorZero(const pages::Page &page, std::span<const Integer> numbers,
                 missing.push_back(e.name);
         }
         std::string compared;
-        for (const Result &r : results)
-            compared += (compared.empty() ? "" : ", ") + r.name;
+        for (std::size_t r = 0; r < results.size(); ++r)
+            compared += (r == 0 ? "" : r + 1 == results.size() ? " und " : ", ") + results[r].name;
         if (!missing.empty())
-            notes.push_back(teaching::noHighLevelValue(missing, page.fields[i].variable,
-                                                       compared.empty() ? "nichts" : compared));
+            notes.push_back(teaching::noHighLevelValue(missing, page.fields[i].variable, compared));
     }
 }
 
@@ -242,7 +241,7 @@ Outcome run(const pages::Page &page, std::string_view text, std::span<const Inte
         none.stepLimit = 0;
         run.program = machine::Program::run(std::move(setup), none);
         run.refused = true;
-        run.errors.push_back(aboutTheNumbers(refusal));
+        run.errors.push_back(aboutTheNumbers(refusal.ends_with('.') ? refusal : refusal + "."));
         return run;
     }
     const machine::Program program = machine::Program::run(std::move(setup), options);

@@ -56,10 +56,18 @@ Value elementValue(const machine::Program &program, const Position &at)
     const std::optional<machine::Store> store = upcoming ? at.ahead : at.state.store;
     if (!store)
         return {"Element", "Element", "\u2013", std::nullopt, false};
-    std::string text =
-        "x[" + std::to_string(store->element) + "] := " + std::to_string(store->value);
-    if (store->element > static_cast<std::uint32_t>(highLevel::lastIndexOfX))
-        text += " (hinter Array x)";
+    // The address is taken modulo 2^32: a byte offset from x of 2^31 or more has wrapped round
+    // and lies before x (x − 2 bytes is element −1).
+    constexpr std::uint32_t wrapped = 0x4000'0000; // elements from here on: offsets from 2^31
+    std::string text;
+    if (store->element >= wrapped)
+        text = "x[−" + std::to_string(0x8000'0000 - store->element) +
+               "] := " + std::to_string(store->value) + " (vor Array x)";
+    else
+        text = "x[" + std::to_string(store->element) + "] := " + std::to_string(store->value) +
+               (store->element > static_cast<std::uint32_t>(highLevel::lastIndexOfX)
+                    ? " (hinter Array x)"
+                    : "");
     if (upcoming)
         text += " (als Nächstes)";
     return {"Element", "Element", text, store->value, false};

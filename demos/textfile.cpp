@@ -199,15 +199,15 @@ std::string problemText(const Problem &problem)
     switch (problem.kind) {
     case Problem::Kind::control:
         what = where + " steht das Steuerzeichen " + codePointName(problem.codePoint) +
-               ", und das kommt in einem Text nicht vor.";
+               "; ein solches Steuerzeichen steht in keiner Befehlsfolge.";
         break;
     case Problem::Kind::surrogate:
-        what = where + " steht eine halbe UTF-16-Zeichenfolge (" +
-               codePointName(problem.codePoint) + ") ohne ihre zweite Hälfte.";
+        what = where + " steht die Hälfte eines UTF-16-Zeichens aus vier Bytes (" +
+               codePointName(problem.codePoint) + "); die andere Hälfte fehlt.";
         break;
     case Problem::Kind::cutOff:
-        what = where + " endet die Datei mitten in einem Zeichen: UTF-16 hat je Zeichen zwei "
-                       "Bytes, die Datei aber eine ungerade Zahl.";
+        what = where + " endet die Datei mitten in einem Zeichen: UTF-16 speichert immer zwei "
+                       "Bytes auf einmal, die Datei hat aber eine ungerade Zahl von Bytes.";
         break;
     }
     return "ist keine Textdatei: " + what +

@@ -104,8 +104,9 @@ inline constexpr Text passesLabel{"Arbeitsblatt-Dialog", "Durchläufe &ganz zeig
 inline constexpr Text passesName{"Arbeitsblatt-Dialog",
                                  "Durchläufe der Schleife, die ganz gezeigt werden"};
 inline constexpr Text passesTip{
-    "Arbeitsblatt-Dialog", "Die Tabelle zeigt so viele Durchläufe der Schleife ganz und dazu den "
-                           "letzten; eine Zeile sagt, wie viele dazwischen ausgelassen sind."};
+    "Arbeitsblatt-Dialog", "Die Tabelle zeigt so viele Durchläufe der Schleife ganz, dazu den, in "
+                           "dem zuerst CF = 1 wird, und den letzten; Zeilen dazwischen sagen, wie "
+                           "viele ausgelassen sind."};
 inline constexpr Text noLoopTip{"Arbeitsblatt-Dialog",
                                 "Diese Seite hat keine Schleife: Die Tabelle zeigt jeden Befehl."};
 inline constexpr Text filledGroup{"Arbeitsblatt-Dialog",

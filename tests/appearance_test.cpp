@@ -556,7 +556,8 @@ void AppearanceTest::fitToTheWindowOrTheScreen()
     QVERIFY2(fitting > 200 && fitting < 250, qPrintable(QString::number(fitting)));
     QTest::keyClick(&form, Qt::Key_0, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(zoom->percent(), fitting);
-    QCOMPARE(QToolTip::text(), QString::fromUtf8("An Fenster angepasst: %1 %").arg(fitting));
+    QCOMPARE(QToolTip::text(),
+             QString::fromUtf8("An den Bildschirm angepasst: %1 %.").arg(fitting));
     QCOMPARE(form.size(), zoom::scaled(QSize(766, 525), fitting));
     QVERIFY(screen.contains(form.frameGeometry()));
     QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier); // on to the next step down

@@ -281,7 +281,7 @@ TEST_F(Check, OpensFilesForTheWindowAlike)
     EXPECT_EQ(refused.text, QString());
     EXPECT_TRUE(refused.error.startsWith(QString::fromUtf8("Die Datei „%1“ ist keine Textdatei: In "
                                                            "Zeile 2, Spalte 5 steht das "
-                                                           "Steuerzeichen U+0000,")
+                                                           "Steuerzeichen U+0000;")
                                              .arg(binary)))
         << refused.error.toStdString();
     EXPECT_FALSE(refused.error.contains(QChar(0)));

@@ -31,8 +31,8 @@ void SmallScreenTest::startsAtTheLargestZoomThatFits()
     QVERIFY(screen.contains(form.frameGeometry()));
     QTRY_VERIFY(QToolTip::isVisible());
     QCOMPARE(QToolTip::text(),
-             QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm: Es "
-                               "zeigt sich mit %1 %.")
+             QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm. Es ist "
+                               "deshalb auf %1 % verkleinert.")
                  .arg(zoom->percent()));
 }
 

@@ -205,9 +205,13 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
               std::string::npos);
     session.toEnd();
-    EXPECT_EQ(panel.value("Element"), "x[2147483646] := 65534 (hinter Array x)");
+    // The last pass stores at EBX = 2 · 4294967294 modulo 2^32: 4 bytes before x.
+    EXPECT_EQ(panel.value("Element"), "x[−2] := 65534 (vor Array x)");
 
     // With A = 0, ECX starts with A's bit pattern; the note must say why the loop goes on.
+    session.begin(pages::doubleLoop, Program::doubleLoop(0));
+    session.toEnd();
+    EXPECT_EQ(panel.value("Element"), "x[−1] := 65535 (vor Array x)");
     session.begin(pages::doubleLoop, Program::doubleLoop(0));
     EXPECT_NE(panel.last().note.find("nach inc ecx"), std::string::npos) << panel.last().note;
     EXPECT_NE(panel.last().note.find("4294967296 Durchläufen"), std::string::npos);

@@ -90,8 +90,10 @@ list(GET records -1 last)
 if(NOT header MATCHES "^.?Schritt;Zeile;Befehl;Pascal-Zeile;EAX;EAX hex;"
    OR NOT records MATCHES "von 4294967295 Durchläufen insgesamt"
    OR NOT last MATCHES "^8589934593;7;mov erg, eax;"
-   OR NOT count EQUAL 9)
-    fail("page4.csv is not one header and 8 rows ending at step 8589934593:\n${records}")
+   OR NOT count EQUAL 12)
+    # Before the loop, pass 1, a row left out, pass 3 (65535^3 carries out of EAX: CF = 1), a
+    # row left out, the last pass and mov erg, eax.
+    fail("page4.csv is not one header and 11 rows ending at step 8589934593:\n${records}")
 endif()
 
 # --- Bad commands: each says its line ---

@@ -306,8 +306,8 @@ TEST(CommandLine, RefusesAMistakeInTheCheckInOneLine)
          "„zwei“ für B ist keine Zahl. Erlaubt sind ganze Zahlen wie „300“ oder „-1“ und "
          "hexadezimale nach „$“, „x“ oder „0x“ wie „$FFFF“."},
         {"beyond an Integer", with(check, {"--numbers", "1,2", "--numbers", "99999999999,1"}),
-         "„99999999999“ für A ist keine Zahl, die ein Integer fasst: Erlaubt sind −2147483648 "
-         "bis 2147483647, hexadezimal bis „$FFFFFFFF“."},
+         "„99999999999“ für A ist keine Zahl, die ein Integer fasst: Erlaubt sind "
+         "„-2147483648“ bis „2147483647“, hexadezimal bis „$FFFFFFFF“."},
         {"one number for two", with(check, {"--numbers", "7"}),
          "Seite 1 rechnet mit zwei Zahlen, durch ein Komma getrennt: --numbers A,B, nicht „7“."},
         {"no steps", with(check, {"--numbers", "1,2", "--steps"}),

@@ -350,8 +350,11 @@ template <typename To, typename From> To extend(demos::listings::Op op, From b)
 }
 
 #define TAVELIN_CONDITION(mnemonic)                                                                \
-    asm(TAVELIN_SET_FLAGS mnemonic " %[r]" : [r] "=m"(r) : [in] "r"(flagsIn(before)) : "eax", "c"  \
-                                                                                              "c")
+    asm(TAVELIN_SET_FLAGS mnemonic " %[r]"                                                         \
+        : [r] "=m"(r)                                                                              \
+        : [in] "r"(flagsIn(before))                                                                \
+        : "eax", "c"                                                                               \
+                 "c")
 
 // Whether a conditional jump jumps on the flags `before`: setcc with the same condition.
 inline bool jumps(demos::listings::Op op, std::uint8_t before)

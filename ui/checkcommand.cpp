@@ -44,7 +44,7 @@ CheckReport runCheck(const demos::commandLine::Check &check)
     namespace cc = demos::classCheck;
     std::vector<std::vector<demos::Integer>> sets;
     for (const std::vector<std::string> &texts : check.numbers)
-        sets.push_back(demos::ownVersion::numbersOf(*check.page, texts));
+        sets.push_back(demos::ownVersion::typedNumbers(*check.page, texts));
     std::vector<cc::HandIn> handIns;
     for (const std::string &file : check.files)
         handIns.push_back(handInOf(file));

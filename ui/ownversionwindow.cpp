@@ -44,7 +44,7 @@ QString text(std::string_view s)
 
 QString withKey(const QString &what, const QKeySequence &key)
 {
-    return QStringLiteral("%1 (%2)").arg(what, key.toString(QKeySequence::NativeText));
+    return QStringLiteral("%1 (%2)").arg(what, keymap::named(key));
 }
 
 // How far a run has got towards the step limit, in thousandths.

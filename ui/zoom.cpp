@@ -219,7 +219,9 @@ void Zoom::zoomToFit()
     const bool maximised = form_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
     const int taken =
         zoomToFit(maximised ? QRect(QPoint(), form_->size()) : availableArea(), maximised);
-    tell(QString::fromUtf8("An Fenster angepasst: %1 %").arg(taken));
+    tell((maximised ? QString::fromUtf8("An das Fenster angepasst: %1 %.")
+                    : QString::fromUtf8("An den Bildschirm angepasst: %1 %."))
+             .arg(taken));
 }
 
 int Zoom::zoomToFit(const QRect &available, bool maximised)
@@ -245,8 +247,8 @@ void Zoom::startWithinTheScreen()
     if (filling_ || zoom::fits(storedSize_, frame, percent_, available.size()))
         return;
     const int taken = zoomToFit(available, false);
-    startNote_ = QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm: Es "
-                                   "zeigt sich mit %1 %.")
+    startNote_ = QString::fromUtf8("Bei 100 % passt das Fenster nicht auf diesen Bildschirm. Es "
+                                   "ist deshalb auf %1 % verkleinert.")
                      .arg(taken);
     tell(startNote_);
 }

@@ -166,8 +166,8 @@ std::string sameComparisonByChance(Word A, Word B, bool greater)
     return "Gleiche Werte, aber aus verschiedenen Gründen. In Pascal vergleicht > ohne "
            "Vorzeichen: " +
            number(A) + " > " + number(B) + " ist " + truth(greater) +
-           ". Der Befehl jg vergleicht nach cmp ax, B mit Vorzeichen, also die Zahlen, für die AX "
-           "und B im Zweierkomplement mit 16 Bit stehen: " +
+           ". Der Befehl jg wertet die Flags von cmp ax, B mit Vorzeichen aus, liest also AX und B "
+           "als Zahlen im Zweierkomplement mit 16 Bit: " +
            number(signed16(A)) + " > " + number(signed16(B)) + " ist ebenfalls " + truth(greater) +
            ". Mit anderen Zahlen gehen die beiden Vergleiche verschieden aus, etwa mit A = 40000 "
            "und B = 5.";
@@ -177,9 +177,9 @@ std::string sameComparisonByChance(Word A, Word B, bool greater)
 std::string signedCompareCause(Word A, Word B, const machine::State &flags, Word pascalX1, Word x1)
 {
     std::string cause =
-        "Im Programm sind A und B als Word deklariert (16 Bit ohne Vorzeichen; „Integer-Zahlen“ "
-        "auf "
-        "dem Reiter meint nur ganze Zahlen), und > vergleicht sie in Pascal ohne Vorzeichen: " +
+        "Im Programm sind A und B als Word deklariert (16 Bit ohne Vorzeichen; der Titel der "
+        "Seite sagt „Integer-Zahlen“ und meint nur ganze Zahlen), und > vergleicht sie in Pascal "
+        "ohne Vorzeichen: " +
         number(A) + " > " + number(B) + " ist " + truth(pascalX1 == 1) +
         ". Der Befehl cmp ax, B rechnet AX − B nur für die Flags, hier ZF = " +
         flag(flags, machine::Flag::ZF) + ", SF = " + flag(flags, machine::Flag::SF) +
@@ -228,8 +228,8 @@ std::string coincidenceNote(const PowerClick &c)
 
 std::string oneInTheSentence(const FieldRead &read)
 {
-    return "Im Satz steht für " + read.variable +
-           " die 1 aus dem Eingabefeld: Den Satz setzt das Programm erst am Ende des Klicks "
+    return "In der Zeile „… hoch … = …“ steht für " + read.variable +
+           " die 1 aus dem Eingabefeld: Diese Zeile setzt das Programm erst am Ende des Klicks "
            "zusammen, als das Eingabefeld schon 1 zeigte. Gerechnet wurde mit " +
            read.variable + " = 0.";
 }

@@ -121,9 +121,8 @@ std::string jgMeaning()
 {
     return "Nach cmp ax, B bedeutet diese Kombination der Flags: AX ist größer als B, wenn man "
            "beide als Zahlen mit Vorzeichen liest. Der Befehl cmp setzt die Flags für beide "
-           "Lesarten "
-           "zugleich, mit "
-           "und ohne Vorzeichen; jg wertet die Lesart mit Vorzeichen aus, ja die ohne.";
+           "Lesarten zugleich, mit und ohne Vorzeichen; der Befehl jg wertet die Lesart mit "
+           "Vorzeichen aus, der Befehl ja die ohne Vorzeichen.";
 }
 
 std::string divRule()
@@ -160,12 +159,13 @@ std::string timeLine(bool registerLevel)
 {
     return std::string(registerLevel ? "Die Zeit der gemessenen Assembler-Doppel-Schleife"
                                      : "Die Zeit der Pascal-Doppel-Schleife") +
-           " in Millisekunden. Die Uhr des Rechners zählt nur ganze Millisekunden: Was schneller "
-           "geht, zeigt sie als 0, und jede Zeit kann um eine Millisekunde daneben liegen. "
-           "Dieselbe Zahl A gibt bei jedem Klick etwas andere Zeiten, weil der Rechner nebenher "
-           "anderes tut. Die beiden Spalten messen nicht dieselbe Arbeit: Die Pascal-Schleife "
-           "speichert A · A-mal 16 Bit, die gemessene Assembler-Schleife (A − 1) · (A − 1)-mal "
-           "32 Bit.";
+           " in Millisekunden. Die Uhr des Rechners zählt nur ganze Millisekunden: Was kürzer als "
+           "eine Millisekunde dauert, zeigt sie meist als 0, und jede Zeit kann um eine "
+           "Millisekunde daneben liegen. Dieselbe Zahl A gibt bei jedem Klick etwas andere Zeiten, "
+           "weil der Rechner nebenher anderes tut. Die beiden Spalten messen nicht dieselbe "
+           "Arbeit: Bei A ≥ 2 speichert die Pascal-Schleife A · A-mal 16 Bit, die gemessene "
+           "Assembler-Schleife (A − 1) · (A − 1)-mal 32 Bit. Bei A ≤ 1 speichert die "
+           "Assembler-Schleife nichts, bei A ≤ 0 auch die Pascal-Schleife nicht.";
 }
 
 std::string shownLoopOnly()

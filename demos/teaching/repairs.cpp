@@ -116,8 +116,8 @@ constexpr std::array powerTable = {Repair{
     "Schleife 2^32-mal (4294967296-mal), mit einem negativen expon so oft, wie sein Bitmuster ohne "
     "Vorzeichen gelesen angibt (bei expon = −1 sind das 4294967295 Durchläufe). Die "
     "Pascal-Schleife läuft dann gar nicht, "
-    "und ergeb bleibt 1. cmp ecx, 0 und jle @a2 springen bei ECX ≤ 0 (mit Vorzeichen gelesen) über "
-    "die Schleife hinweg: Dann ist erg = 1 wie in der Pascal-Spalte.",
+    "und ergeb bleibt 1. Mit cmp ecx, 0 und jle @a2 springt das Programm bei ECX ≤ 0 (mit "
+    "Vorzeichen gelesen) über die Schleife hinweg: Dann ist erg = 1 wie in der Pascal-Spalte.",
     powerEdits}};
 
 } // namespace

@@ -38,9 +38,9 @@ std::string cutToWord(std::string_view variable, std::int64_t given, std::uint16
 std::string nothingCompared(std::string_view numbers, std::string_view better, std::size_t results)
 {
     return "Mit " + std::string(numbers) +
-           " gibt es nichts zu vergleichen: Die Pascal-Spalte hat bei diesen Zahlen kein "
+           " gibt es nichts zu vergleichen: Die Pascal-Spalte hat bei dieser Eingabe kein "
            "Ergebnis, und die eigene Fassung schreibt keines, das sich vergleichen ließe. Das "
-           "ist keine Bestätigung. Geprüft werden kann zum Beispiel mit " +
+           "zählt nicht als „gleich“. Geprüft werden kann zum Beispiel mit " +
            std::string(better) + " (" + number(static_cast<std::int64_t>(results)) +
            (results == 1 ? " Ergebnis" : " Ergebnisse") + " zum Vergleichen).";
 }
@@ -50,7 +50,13 @@ std::string noHighLevelValue(const std::vector<std::string> &names, std::string_
 {
     return listed(names) + (names.size() == 1 ? " hat" : " haben") + " bei " +
            std::string(divisor) + " = 0 keinen Pascal-Wert: Die Pascal-Spalte bricht vorher mit „" +
-           std::string(divisionByZero) + "“ ab. Verglichen wird nur " + std::string(compared) + ".";
+           std::string(divisionByZero) + "“ ab. " +
+           (compared.empty()
+                ? std::string("Verglichen wird nichts.")
+                : "Verglichen " +
+                      std::string(compared.find(" und ") != std::string_view::npos ? "werden"
+                                                                                   : "wird") +
+                      " nur " + std::string(compared) + ".");
 }
 
 std::string writtenBeyond(const std::vector<std::string> &names)
@@ -61,16 +67,18 @@ std::string writtenBeyond(const std::vector<std::string> &names)
     if (names.size() > shown)
         some.push_back("weitere " + number(static_cast<std::int64_t>(names.size() - shown)));
     return "Die eigene Fassung schreibt auch in " + listed(some) +
-           ". Dort schreibt die Pascal-Spalte nichts, diese Elemente bleiben 0.";
+           (names.size() == 1 ? ". Dort schreibt die Pascal-Spalte nichts, dieses Element bleibt 0."
+                              : ". Dort schreibt die Pascal-Spalte nichts, diese Elemente bleiben "
+                                "0.");
 }
 
 std::string sameAfterWrappedLoop(bool withLoop)
 {
-    return "Gleiche Werte, aber aus verschiedenen Gründen. " +
+    return "Gleiche Werte, aber nicht, weil die Schleife übersprungen wurde. " +
            (withLoop ? facts::loopFromZero()
                      : "Eine Schleife der eigenen Fassung läuft " +
                            facts::passes(std::uint64_t{1} << 32) + ".") +
-           " Das gleiche Ergebnis heißt also nicht, dass die Schleife übersprungen wurde.";
+           " Nach diesen Durchläufen steht zufällig derselbe Wert da.";
 }
 
 } // namespace demos::teaching
