@@ -331,11 +331,14 @@ void WorksheetTest::dialogIsUsableByKeyboard()
     auto *pdf = find<QRadioButton>(dialog, "WorksheetPdf");
     QCOMPARE(QApplication::focusWidget(), pdf);
     QTRY_VERIFY(pdf->findChild<QFocusFrame *>() && pdf->findChild<QFocusFrame *>()->isVisible());
-    QCOMPARE(pdf->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, pdf),
-             2 * QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
+    // Twice what the application's style gives the same control (which depends on the screen).
+    QVERIFY(pdf->style() != QApplication::style());
+    QCOMPARE(
+        pdf->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, pdf),
+        2 * QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, pdf));
     auto *tick = find<QCheckBox>(dialog, "WorksheetFilled_EAX");
     QCOMPARE(tick->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, tick),
-             2 * QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight));
+             2 * QApplication::style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, tick));
     QTest::keyClick(&dialog, Qt::Key_K, Qt::AltModifier); // clicks the button a moment later
     QTRY_VERIFY(find<QRadioButton>(dialog, "WorksheetClassroom")->isChecked());
 
