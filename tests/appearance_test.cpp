@@ -563,8 +563,12 @@ void AppearanceTest::fitToTheWindowOrTheScreen()
     QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier); // on to the next step down
     QCOMPARE(zoom->percent(), 200);
 
+    const QSize normal = form.size();
     form.showMaximized();
     QTRY_VERIFY(form.isMaximized());
+    // Under Wine's X display there is no window manager to give a maximised window more room.
+    if (!QTest::qWaitFor([&] { return form.size() != normal; }, 2000))
+        QSKIP("the platform gives a maximised window no more room here");
     QTRY_VERIFY(zoom->percent() > 200);
     QCOMPARE(zoom->percent(), zoom::fitting(QSize(766, 525), QSize(), form.size()));
     auto *pages = find<QWidget>(form, "PageControl1");
