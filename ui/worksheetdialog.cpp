@@ -1,6 +1,7 @@
 // The worksheet dialog's controls, and printing or saving what they say.
 #include "worksheetdialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyleFactory>
 #include <QVBoxLayout>
 
 #include "filefolders.h"
@@ -49,7 +51,12 @@ QGroupBox *addGroup(QWidget *parent, QVBoxLayout *rows, const QString &name, con
 class ZoomedMarks : public QProxyStyle
 {
 public:
-    explicit ZoomedMarks(int percent) : percent_(percent) {}
+    // On the application's style: a proxy without a base would take the desktop's (on Windows
+    // not the Fusion the program draws in).
+    explicit ZoomedMarks(int percent)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())), percent_(percent)
+    {
+    }
 
     int pixelMetric(PixelMetric metric, const QStyleOption *option,
                     const QWidget *widget) const override
