@@ -302,7 +302,8 @@ private slots:
             QLabel *numbers = find<QLabel>(*window, "OwnNumbers");
             numbers->clear();
             QTest::keyClick(editorOf(window), Qt::Key_F5);
-            QTRY_VERIFY_WITH_TIMEOUT(!numbers->text().isEmpty(), 60000);
+            // The endless run interprets 10^9 instructions: seconds, minutes under the sanitizers.
+            QTRY_VERIFY_WITH_TIMEOUT(!numbers->text().isEmpty(), 300000);
             QElapsedTimer clock;
             clock.start();
             QTest::keyClick(window, Qt::Key_F10, Qt::ControlModifier);
