@@ -384,9 +384,9 @@ std::string help()
            "  --class              für die Klasse, mit leeren Kästchen und der Lösung als\n"
            "                       letzter Seite\n"
            "  --both               erst die Lösung, dann die Fassung für die Klasse\n"
-           "  --passes N           zeigt so viele Durchläufe einer Schleife ganz, dazu den\n"
-           "                       letzten und den, in dem zuerst CF = 1 wird (0 bis 99,\n"
-           "                       Vorgabe 3)\n"
+           "  --passes N           zeigt N Durchläufe einer Schleife ganz (0 bis 99,\n"
+           "                       Vorgabe 3), dazu den letzten und den, in dem zuerst\n"
+           "                       CF = 1 wird\n"
            "  --out DATEI          .pdf: das Blatt; .csv: nur die Tabelle\n"
            "\n"
            "Jede Angabe mit Wert geht auch als --angabe=WERT. Zahlen wie in den\n"
@@ -399,8 +399,8 @@ std::string help()
            "     --out oder --csv ließ sich nicht schreiben\n"
            "  3  mindestens eine Datei ist nicht prüfbar: Sie fehlt, ist keine Textdatei,\n"
            "     lässt sich nicht assemblieren, ein Lauf bricht mit einem Fehler ab oder\n"
-           "     erreicht die Höchstzahl an Befehlen (--steps), oder die Zahlen lassen\n"
-           "     nichts zu vergleichen (Seite 3 mit A ≤ 0)\n";
+           "     erreicht die Höchstzahl an Befehlen (--steps), oder mit den Zahlen gibt\n"
+           "     es nichts zu vergleichen (Seite 3 mit A ≤ 0)\n";
 }
 
 namespace texts

@@ -38,7 +38,7 @@ QString accessibleNameOf(const std::string &key)
     }
     if (key == "EDI")
         return QString::fromUtf8(
-            "Register EDI, eine Adresse in Array x, gezeigt als x plus Abstand in Byte");
+            "Register EDI, eine Adresse, gezeigt als x plus oder minus Abstand in Byte");
     if (key == "Element")
         return QStringLiteral("Element von Array x, das der Speicherbefehl schreibt");
     return "Register " + text(key);
