@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <map>
 
+#include "instructionset.h"
+
 namespace demos::assembler
 {
 
@@ -161,66 +163,12 @@ std::vector<Token> tokens(std::string_view line, std::string_view lower)
     return found;
 }
 
-// What an instruction's operands must be.
-enum class Form : std::uint8_t {
-    Binary, // mov, add, ...: target and source of the same width
-    Extend, // movzx, movsx: a wider register from a narrower source
-    Unary,  // inc, dec, neg, not
-    Shift,  // shl, shr, sar: a target and a count
-    Factor, // mul, div, idiv: one operand, the other is AL, AX or EAX
-    Imul,   // one operand like mul, or two like add
-    None,   // cwd, cdq
-    Jump,   // a label
-};
-
-struct Mnemonic {
-    std::string_view name;
-    Op op;
-    Form form;
-};
-
-constexpr std::array mnemonics = {
-    Mnemonic{"mov", Op::Mov, Form::Binary},     Mnemonic{"movzx", Op::Movzx, Form::Extend},
-    Mnemonic{"movsx", Op::Movsx, Form::Extend}, Mnemonic{"add", Op::Add, Form::Binary},
-    Mnemonic{"adc", Op::Adc, Form::Binary},     Mnemonic{"sub", Op::Sub, Form::Binary},
-    Mnemonic{"sbb", Op::Sbb, Form::Binary},     Mnemonic{"cmp", Op::Cmp, Form::Binary},
-    Mnemonic{"test", Op::Test, Form::Binary},   Mnemonic{"and", Op::And, Form::Binary},
-    Mnemonic{"or", Op::Or, Form::Binary},       Mnemonic{"xor", Op::Xor, Form::Binary},
-    Mnemonic{"inc", Op::Inc, Form::Unary},      Mnemonic{"dec", Op::Dec, Form::Unary},
-    Mnemonic{"neg", Op::Neg, Form::Unary},      Mnemonic{"not", Op::Not, Form::Unary},
-    Mnemonic{"shl", Op::Shl, Form::Shift},      Mnemonic{"sal", Op::Shl, Form::Shift},
-    Mnemonic{"shr", Op::Shr, Form::Shift},      Mnemonic{"sar", Op::Sar, Form::Shift},
-    Mnemonic{"mul", Op::Mul, Form::Factor},     Mnemonic{"imul", Op::Imul, Form::Imul},
-    Mnemonic{"div", Op::Div, Form::Factor},     Mnemonic{"idiv", Op::Idiv, Form::Factor},
-    Mnemonic{"cwd", Op::Cwd, Form::None},       Mnemonic{"cdq", Op::Cdq, Form::None},
-    Mnemonic{"jmp", Op::Jmp, Form::Jump},       Mnemonic{"je", Op::Je, Form::Jump},
-    Mnemonic{"jz", Op::Je, Form::Jump},         Mnemonic{"jne", Op::Jne, Form::Jump},
-    Mnemonic{"jnz", Op::Jne, Form::Jump},       Mnemonic{"jg", Op::Jg, Form::Jump},
-    Mnemonic{"jnle", Op::Jg, Form::Jump},       Mnemonic{"jge", Op::Jge, Form::Jump},
-    Mnemonic{"jnl", Op::Jge, Form::Jump},       Mnemonic{"jl", Op::Jl, Form::Jump},
-    Mnemonic{"jnge", Op::Jl, Form::Jump},       Mnemonic{"jle", Op::Jle, Form::Jump},
-    Mnemonic{"jng", Op::Jle, Form::Jump},       Mnemonic{"ja", Op::Ja, Form::Jump},
-    Mnemonic{"jnbe", Op::Ja, Form::Jump},       Mnemonic{"jae", Op::Jae, Form::Jump},
-    Mnemonic{"jnb", Op::Jae, Form::Jump},       Mnemonic{"jnc", Op::Jae, Form::Jump},
-    Mnemonic{"jb", Op::Jb, Form::Jump},         Mnemonic{"jnae", Op::Jb, Form::Jump},
-    Mnemonic{"jc", Op::Jb, Form::Jump},         Mnemonic{"jbe", Op::Jbe, Form::Jump},
-    Mnemonic{"jna", Op::Jbe, Form::Jump},       Mnemonic{"jecxz", Op::Jecxz, Form::Jump},
-    Mnemonic{"loop", Op::Loop, Form::Jump},
-};
-
-const Mnemonic *findMnemonic(std::string_view lower)
-{
-    for (const Mnemonic &m : mnemonics)
-        if (m.name == lower)
-            return &m;
-    return nullptr;
-}
+using isa::Form;
 
 std::optional<Reg> findRegister(std::string_view lower)
 {
-    for (std::size_t r = 0; r < listings::regCount; ++r)
-        if (listings::name(static_cast<Reg>(r)) == lower)
-            return static_cast<Reg>(r);
+    if (const isa::Register *row = isa::registerNamed(lower))
+        return row->reg;
     return std::nullopt;
 }
 
@@ -248,14 +196,6 @@ struct Parsed {
 std::string widthText(int width)
 {
     return std::to_string(width) + " Bit";
-}
-
-// The 32-bit register a narrower one is part of: eax for ax, al and ah, edi for di.
-std::string wholeRegister(std::string_view lower)
-{
-    if (lower.size() == 2 && (lower[1] == 'l' || lower[1] == 'h'))
-        return "e" + std::string(1, lower[0]) + "x";
-    return "e" + std::string(lower);
 }
 
 // One line's tokens, read from left to right.
@@ -431,8 +371,8 @@ void LineReader::addressTerm(Operand &operand, bool negative, int &registers)
                                           quoted(token.text) + "."};
     if (listings::widthOf(*reg) != 32)
         throw LineError{token.offset, "Adressen rechnet der Prozessor hier mit 32-Bit-Registern: " +
-                                          std::string(wholeRegister(token.lower)) + " statt " +
-                                          std::string(token.lower) + "."};
+                                          std::string(listings::name(isa::wholeRegister(*reg))) +
+                                          " statt " + std::string(token.lower) + "."};
     if (negative)
         throw LineError{token.offset, "Ein Register wird in einer Adresse nur addiert."};
     if (++registers > 2)
@@ -467,15 +407,17 @@ bool fits(std::int64_t value, int width)
 class Checker
 {
 public:
-    Checker(const Mnemonic &mnemonic, std::vector<Parsed> operands, std::size_t end)
-        : m_(mnemonic), operands_(std::move(operands)), end_(end)
+    // `written`: the mnemonic as the line names it, which may be another name of the row's.
+    Checker(const isa::Instruction &row, std::string_view written, std::vector<Parsed> operands,
+            std::size_t end)
+        : m_(row), written_(written), operands_(std::move(operands)), end_(end)
     {
     }
 
     Instruction check();
 
 private:
-    std::string name() const { return quoted(m_.name); }
+    std::string name() const { return quoted(written_); }
     [[noreturn]] void fail(const Parsed &at, std::string message) const
     {
         throw LineError{at.offset, std::move(message)};
@@ -487,7 +429,8 @@ private:
     int commonWidth(const Parsed &target, const Parsed &source) const;
     Operand written(const Parsed &p) const;
 
-    const Mnemonic &m_;
+    const isa::Instruction &m_;
+    std::string_view written_;
     std::vector<Parsed> operands_;
     std::size_t end_; // where the line ends, for what is missing
 };
@@ -635,7 +578,7 @@ Instruction Checker::check()
 
 Instruction instructionOf(LineReader &reader, const Token &first, std::size_t lineEnd)
 {
-    const Mnemonic *mnemonic = findMnemonic(first.lower);
+    const isa::Instruction *mnemonic = isa::named(first.lower);
     if (!mnemonic)
         throw LineError{first.offset, "Unbekannter Befehl " + quoted(first.text) + "."};
     std::vector<Parsed> operands;
@@ -646,7 +589,7 @@ Instruction instructionOf(LineReader &reader, const Token &first, std::size_t li
         if (!reader.atEnd())
             reader.fail("Hier fehlt ein Komma zwischen den Operanden.");
     }
-    return Checker(*mnemonic, std::move(operands), lineEnd).check();
+    return Checker(*mnemonic, first.lower, std::move(operands), lineEnd).check();
 }
 
 std::string lowered(std::string_view text)

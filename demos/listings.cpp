@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembler.h"
+#include "instructionset.h"
 
 namespace demos::listings
 {
@@ -172,39 +173,21 @@ struct Pages {
     }};
 };
 
-constexpr std::array<std::string_view, opCount> mnemonics = {
-    "mov",  "add",   "sub",   "mul", "div", "cmp",  "inc",  "jg",    "jmp", "jne",
-    "loop", "movzx", "movsx", "adc", "sbb", "dec",  "neg",  "test",  "and", "or",
-    "xor",  "not",   "shl",   "shr", "sar", "imul", "idiv", "cwd",   "cdq", "je",
-    "jge",  "jl",    "jle",   "ja",  "jae", "jb",   "jbe",  "jecxz",
-};
-
-struct RegisterName {
-    std::string_view name;
-    int width;
-};
-
-constexpr std::array<RegisterName, regCount> registers = {{
-    {"ax", 16},  {"cx", 16}, {"dx", 16}, {"eax", 32}, {"ebx", 32}, {"ecx", 32}, {"edx", 32},
-    {"edi", 32}, {"bx", 16}, {"si", 16}, {"di", 16},  {"esi", 32}, {"al", 8},   {"cl", 8},
-    {"dl", 8},   {"bl", 8},  {"ah", 8},  {"ch", 8},   {"dh", 8},   {"bh", 8},
-}};
-
 } // namespace
 
 std::string_view mnemonic(Op op)
 {
-    return mnemonics[static_cast<std::size_t>(op)];
+    return isa::instruction(op).mnemonic;
 }
 
 std::string_view name(Reg reg)
 {
-    return registers[static_cast<std::size_t>(reg)].name;
+    return isa::registerRow(reg).name;
 }
 
 int widthOf(Reg reg)
 {
-    return registers[static_cast<std::size_t>(reg)].width;
+    return isa::registerRow(reg).width;
 }
 
 const Page &page(int number)

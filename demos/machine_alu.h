@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "listings.h"
+#include "instructionset.h"
 
 // Inlined wherever they are used, for the machine's inner loop.
 #if defined(__GNUC__)
@@ -24,53 +24,16 @@ namespace demos::machine::alu
 using listings::Op;
 
 // The kinds of instruction: what they compute from, and what they do to the flags.
-enum class Kind : std::uint8_t {
-    Move,       // mov movzx movsx cwd cdq: no flag changes
-    Arithmetic, // add adc sub sbb cmp test and or xor inc dec neg not
-    Shift,      // shl shr sar
-    Multiply,   // mul imul div idiv
-    Control,    // jmp, the conditional jumps, loop, jecxz: no flag changes
-};
+using Kind = isa::Kind;
 
 constexpr Kind kindOf(Op op)
 {
-    switch (op) {
-    case Op::Mov:
-    case Op::Movzx:
-    case Op::Movsx:
-    case Op::Cwd:
-    case Op::Cdq:
-        return Kind::Move;
-    case Op::Shl:
-    case Op::Shr:
-    case Op::Sar:
-        return Kind::Shift;
-    case Op::Mul:
-    case Op::Imul:
-    case Op::Div:
-    case Op::Idiv:
-        return Kind::Multiply;
-    case Op::Jmp:
-    case Op::Jg:
-    case Op::Jne:
-    case Op::Loop:
-    case Op::Je:
-    case Op::Jge:
-    case Op::Jl:
-    case Op::Jle:
-    case Op::Ja:
-    case Op::Jae:
-    case Op::Jb:
-    case Op::Jbe:
-    case Op::Jecxz:
-        return Kind::Control;
-    default:
-        return Kind::Arithmetic;
-    }
+    return isa::instruction(op).kind;
 }
 
 // The flags as bits, in the order of machine::Flag.
-inline constexpr std::uint8_t cf = 1, zf = 2, sf = 4, of = 8, allFlags = 15;
+inline constexpr std::uint8_t cf = isa::CF, zf = isa::ZF, sf = isa::SF, of = isa::OF,
+                              allFlags = isa::allFlags;
 
 // The flags between two instructions: each known with its value, or unknown.
 struct FlagBits {
@@ -254,7 +217,7 @@ constexpr bool holds(Op jump, std::uint8_t f)
 // The conditional jumps: the control instructions that read the flags.
 constexpr bool isCondition(Op op)
 {
-    return kindOf(op) == Kind::Control && op != Op::Jmp && op != Op::Loop && op != Op::Jecxz;
+    return isa::readsFlags(op);
 }
 
 // For each instruction and each pattern of known flags and their values: 0 no jump, 1 jump,
@@ -410,8 +373,8 @@ TAVELIN_INLINE Product multiply(Op op, int width, std::uint32_t a, std::uint32_t
         wide = p != signedOf(static_cast<std::uint32_t>(product), width);
     }
     // CF and OF say whether the upper half is needed; SF and ZF are undefined.
-    const FlagEffect flags =
-        detail::undefinedToo(detail::with(detail::with({}, cf, wide), of, wide), zf | sf);
+    const FlagEffect flags = detail::undefinedToo(
+        detail::with(detail::with({}, cf, wide), of, wide), isa::instruction(op).undefined);
     return {static_cast<std::uint32_t>(product) & mask,
             static_cast<std::uint32_t>(product >> width) & mask, flags};
 }
@@ -423,7 +386,7 @@ TAVELIN_INLINE std::optional<Product> divide(Op op, int width, std::uint32_t low
     divisor &= mask;
     if (divisor == 0)
         return std::nullopt;
-    const FlagEffect flags{0, 0, allFlags}; // every flag is undefined afterwards
+    const FlagEffect flags{0, 0, isa::instruction(op).undefined, 0}; // every flag, in fact
     const std::uint64_t dividend = std::uint64_t{high & mask} << width | (low & mask);
     if (op == Op::Div) {
         const std::uint64_t quotient = dividend / divisor;

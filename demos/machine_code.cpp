@@ -22,40 +22,8 @@ using OperandKind = Operand::Kind;
 
 Place placeOf(Reg reg)
 {
-    // EAX 0, EBX 1, ECX 2, EDX 3, EDI 4, ESI 5, as machine::Register
-    switch (reg) {
-    case Reg::AX:
-    case Reg::EAX:
-    case Reg::AL:
-        return {0, 0};
-    case Reg::BX:
-    case Reg::EBX:
-    case Reg::BL:
-        return {1, 0};
-    case Reg::CX:
-    case Reg::ECX:
-    case Reg::CL:
-        return {2, 0};
-    case Reg::DX:
-    case Reg::EDX:
-    case Reg::DL:
-        return {3, 0};
-    case Reg::DI:
-    case Reg::EDI:
-        return {4, 0};
-    case Reg::SI:
-    case Reg::ESI:
-        return {5, 0};
-    case Reg::AH:
-        return {0, 8};
-    case Reg::BH:
-        return {1, 8};
-    case Reg::CH:
-        return {2, 8};
-    case Reg::DH:
-        break;
-    }
-    return {3, 8};
+    const isa::Register &row = isa::registerRow(reg);
+    return {row.parent, row.offset};
 }
 
 namespace

@@ -285,24 +285,12 @@ Location locationOf(Key key, std::uint8_t width)
 // result moves from jumping to not jumping once as one of them grows.
 bool isOrdering(Op op)
 {
-    switch (op) {
-    case Op::Jg:
-    case Op::Jge:
-    case Op::Jl:
-    case Op::Jle:
-    case Op::Ja:
-    case Op::Jae:
-    case Op::Jb:
-    case Op::Jbe:
-        return true;
-    default:
-        return false;
-    }
+    return isa::isOrdering(op);
 }
 
 bool isSignedOrdering(Op op)
 {
-    return op == Op::Jg || op == Op::Jge || op == Op::Jl || op == Op::Jle;
+    return isa::instruction(op).test == isa::Test::Signed;
 }
 
 // The loops of `found` that lie in the body from head to tail, and in no other of them.

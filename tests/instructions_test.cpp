@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "assembler.h"
+#include "instructionset.h"
 #include "machine.h"
 #include "nativeflags.h"
 
@@ -619,8 +620,8 @@ TEST(UnknownBits, KnownExactlyAsTheProcessorGivesThem)
         }
     };
     std::size_t forms = 0, knownChecked = 0;
-    for (std::size_t i = 0; i < listings::opCount; ++i) {
-        const Op op = static_cast<Op>(i);
+    for (const isa::Instruction &row : isa::instructions) {
+        const Op op = row.op;
         const std::vector<Form> tried = formsOf(op);
         EXPECT_FALSE(tried.empty()) << listings::mnemonic(op) << " has no forms to try";
         for (const Form &form : tried) {
@@ -730,6 +731,101 @@ TEST(UnknownBits, KnownExactlyAsTheProcessorGivesThem)
     }
     EXPECT_GT(forms, 100u);
     EXPECT_GT(knownChecked, 100000u);
+}
+
+// The instruction table's flag columns, which the help and the flag notes word, against what
+// the machine's semantics do on known operands from random flags: a flag outside `writes` is
+// never touched, each flag in it changes for some operands, `undefined` is unknown after every
+// run that writes flags, and nothing else is ever unknown but `sometimes`.
+TEST(InstructionTable, SaysWhatEachInstructionDoesToTheFlags)
+{
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<std::uint32_t> any;
+    for (const isa::Instruction &row : isa::instructions) {
+        std::uint8_t touched = 0, everUnknown = 0, alwaysUnknown = isa::allFlags;
+        for (const Form &form : formsOf(row.op)) {
+            const listings::Listing listing = listingOf(form.text);
+            for (int trial = 0; trial < 200; ++trial) {
+                State before;
+                for (RegisterValue &r : before.registers)
+                    r = {any(random) % 4 == 0 ? any(random) & 0xFF : any(random), ~0u, false};
+                for (std::size_t f = 0; f < flagCount; ++f)
+                    before.flags[f] = (any(random) >> f & 1) != 0;
+                before.line = 0;
+                State after = before;
+                step(listing, after);
+                if (after.fault != Fault::None)
+                    continue;
+                std::uint8_t changed = 0, unknown = 0;
+                for (std::size_t f = 0; f < flagCount; ++f) {
+                    const auto bit = static_cast<std::uint8_t>(1u << f);
+                    changed |= after.flags[f] != before.flags[f] ? bit : 0;
+                    unknown |= after.flags[f] ? 0 : bit;
+                }
+                touched |= changed;
+                everUnknown |= unknown;
+                if (changed) // a shift by 0 writes none
+                    alwaysUnknown &= unknown;
+            }
+        }
+        const std::string name(row.mnemonic);
+        EXPECT_EQ(touched & ~row.writes, 0) << name << " changes a flag it keeps";
+        EXPECT_EQ(touched, row.writes) << name << " never changes a flag it writes";
+        EXPECT_EQ(row.undefined & ~alwaysUnknown, 0) << name << ": undefined, yet known";
+        EXPECT_EQ(everUnknown & ~(row.undefined | row.sometimes), 0)
+            << name << " leaves a flag undefined that the table does not say";
+    }
+}
+
+// Every name in the tables is what the assembler reads, as that row's instruction or register.
+TEST(InstructionTable, EveryNameAssemblesAsItsRow)
+{
+    for (const isa::Instruction &row : isa::instructions) {
+        std::vector<std::string_view> names = {row.mnemonic};
+        for (const std::string_view alias : row.aliases)
+            if (!alias.empty())
+                names.push_back(alias);
+        for (const std::string_view name : names) {
+            const std::string text = formsOf(row.op).front().text;
+            const std::string renamed = std::string(name) + text.substr(row.mnemonic.size());
+            EXPECT_EQ(listingOf(renamed).front().instruction.op, row.op) << renamed;
+        }
+    }
+}
+
+// Each register lies where the processor has it: writing all ones into it sets exactly its
+// bits of its 32-bit register and nothing else.
+TEST(InstructionTable, EachRegisterLiesInItsPlace)
+{
+    struct Place {
+        const char *name;
+        Register whole;
+        std::uint32_t bits;
+    };
+    const Place places[] = {
+        {"eax", Register::EAX, 0xFFFFFFFF}, {"ax", Register::EAX, 0xFFFF},
+        {"al", Register::EAX, 0xFF},        {"ah", Register::EAX, 0xFF00},
+        {"ebx", Register::EBX, 0xFFFFFFFF}, {"bx", Register::EBX, 0xFFFF},
+        {"bl", Register::EBX, 0xFF},        {"bh", Register::EBX, 0xFF00},
+        {"ecx", Register::ECX, 0xFFFFFFFF}, {"cx", Register::ECX, 0xFFFF},
+        {"cl", Register::ECX, 0xFF},        {"ch", Register::ECX, 0xFF00},
+        {"edx", Register::EDX, 0xFFFFFFFF}, {"dx", Register::EDX, 0xFFFF},
+        {"dl", Register::EDX, 0xFF},        {"dh", Register::EDX, 0xFF00},
+        {"edi", Register::EDI, 0xFFFFFFFF}, {"di", Register::EDI, 0xFFFF},
+        {"esi", Register::ESI, 0xFFFFFFFF}, {"si", Register::ESI, 0xFFFF},
+    };
+    ASSERT_EQ(std::size(places), isa::registers.size());
+    for (const Place &place : places) {
+        State state;
+        for (RegisterValue &r : state.registers)
+            r = {0, ~0u, false};
+        state.line = 0;
+        step(listingOf(std::string("mov ") + place.name + ", -1"), state);
+        for (std::size_t r = 0; r < registerCount; ++r)
+            EXPECT_EQ(state.registers[r].bits,
+                      r == static_cast<std::size_t>(place.whole) ? place.bits : 0u)
+                << place.name << ", register " << r;
+    }
 }
 
 } // namespace

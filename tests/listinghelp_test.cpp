@@ -2,6 +2,7 @@
 // learner trips over state the facts that matter, in the words the other explanations use too.
 #include <gtest/gtest.h>
 
+#include "instructionset.h"
 #include "listings.h"
 #include "teaching/facts.h"
 #include "teaching/listinghelp.h"
@@ -42,13 +43,17 @@ TEST(ListingHelp, ExplainsEveryLineOfTheEightListingsInStyle)
 
 // A listing box is editable: its line i has the help of the table's line i only while it reads
 // as that line.
-TEST(ListingHelp, OnlyForALineAsTheTableHasIt)
+TEST(ListingHelp, ThePagesWordsOnlyForALineAsTheTableHasIt)
 {
     const listings::Listing listing = listings::page(1).registerLevel;
-    EXPECT_NE(listingHelp(listing, 9, "    mul cx"), "");
-    EXPECT_EQ(listingHelp(listing, 9, "    mul cx  "), "");  // changed by the user
-    EXPECT_EQ(listingHelp(listing, 8, "    mul cx"), "");    // a line moved up by one
-    EXPECT_EQ(listingHelp(listing, listing.size(), ""), ""); // a line the user added
+    const std::string page = listingHelp(listing, 9, "    mul cx");
+    EXPECT_TRUE(page.starts_with("mul cx: DX:AX := AX · CX")) << page;
+    // changed by the user, or moved up by one: a learner's line, helped from its words
+    for (const auto &[index, text] : {std::pair{9, "    mul cx  "}, std::pair{8, "    mul cx"}}) {
+        const std::string help = listingHelp(listing, index, text);
+        EXPECT_TRUE(help.starts_with("mul cx: Multipliziert ohne Vorzeichen")) << help;
+    }
+    EXPECT_EQ(listingHelp(listing, listing.size(), ""), ""); // a blank line the user added
 }
 
 // The help of the table line that reads `text`, on whichever page.
@@ -170,6 +175,62 @@ TEST(ListingHelp, SaysTheSharedFactsInTheirOneWording)
     };
     for (const auto &[line, fact] : uses)
         EXPECT_NE(helpForText(line).find(fact), std::string::npos) << line << "\n  lacks: " << fact;
+}
+
+// A learner's line is helped from the tables whatever it names: its instruction under any of
+// its names, with its flags, and each register it names, by its place in its 32-bit register.
+TEST(LearnerLineHelp, ExplainsTheInstructionItsFlagsAndEachRegister)
+{
+    struct Case {
+        const char *line;
+        std::vector<std::string> parts; // each in the help, in this order
+    };
+    const Case cases[] = {
+        {"xor edx, edx",
+         {"xor edx, edx: Verknüpft bitweise mit exklusivem Oder", "Setzt CF, ZF, SF und OF.",
+          "\nEDX ist ein 32-Bit-Register."}},
+        {"@1: jnz @1", {"jnz @1: Springt, wenn ZF = 0 ist.", "Die Flags bleiben, wie sie sind."}},
+        {"  MUL bl ; Faktor",
+         {"MUL bl: Multipliziert ohne Vorzeichen",
+          "Setzt CF und OF; ZF und SF lässt mul unbestimmt.",
+          "\nBL ist das untere Byte von BX, also Bit 0 bis 7 von EBX."}},
+        {"mov ah, dh",
+         {"\nAH ist das obere Byte von AX, also Bit 8 bis 15 von EAX.",
+          "\nDH ist das obere Byte von DX, also Bit 8 bis 15 von EDX."}},
+        {"inc si",
+         {"Setzt ZF, SF und OF; CF lässt inc, wie es ist.",
+          "\nSI ist die untere Hälfte von ESI, Bit 0 bis 15."}},
+        {"shl eax, cl",
+         {"Setzt ZF und SF; CF und OF nur, wie oben beschrieben.", "\nEAX ist",
+          "\nCL ist das untere Byte von CX"}},
+        {"div ecx", {"CF, ZF, SF und OF lässt div unbestimmt."}},
+    };
+    for (const Case &c : cases) {
+        const std::string help = learnerLineHelp(c.line);
+        std::size_t from = 0;
+        for (const std::string &part : c.parts) {
+            const std::size_t at = help.find(part, from);
+            EXPECT_NE(at, std::string::npos)
+                << c.line << "\n  lacks: " << part << "\n  in: " << help;
+            from = at == std::string::npos ? from : at + part.size();
+        }
+    }
+    for (const char *nothing : {"; nur ein Kommentar", "", "@1:", "abc eax, 1", "x: mov eax, 1"})
+        EXPECT_EQ(learnerLineHelp(nothing), "") << nothing;
+}
+
+// Every register has its help, which names it and the 32-bit register it lies in.
+TEST(LearnerLineHelp, EveryRegisterHasItsHelp)
+{
+    for (const isa::Register &row : isa::registers) {
+        const std::string help = registerHelp(row.reg);
+        std::string name(row.name), whole(listings::name(isa::wholeRegister(row.reg)));
+        for (std::string *s : {&name, &whole})
+            for (char &c : *s)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(help.starts_with(name + " ist ")) << help;
+        EXPECT_NE(help.find(whole), std::string::npos) << help;
+    }
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include "closenext.h"
 #include "formtesting.h"
@@ -404,6 +407,33 @@ private slots:
         QVERIFY(window->saveFile(dir.filePath(QStringLiteral("versuch.asm"))));
         find<QPushButton>(*window, "OwnClose")->click();
         QTRY_VERIFY(!window->isVisible());
+    }
+
+    // F1 explains the learner's line at the caret from its words, whichever registers it names;
+    // Escape then closes the help, not the window.
+    void f1ExplainsTheLineAtTheCaret()
+    {
+        TForm1 form;
+        OwnVersionWindow *window = open(form, 3);
+        typeListing(window, QStringLiteral("asm\n  @a: xor  esi, esi ; Zahl\n  mov bh, dl\nend"));
+        QTextCursor caret = editorOf(window)->textCursor();
+        caret.setPosition(editorOf(window)->document()->findBlockByNumber(1).position() + 6);
+        editorOf(window)->setTextCursor(caret);
+        QTest::keyClick(editorOf(window), Qt::Key_F1);
+        QTRY_VERIFY(QToolTip::isVisible());
+        const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+        QVERIFY2(shown.startsWith(QString::fromUtf8("xor esi, esi: Verknüpft bitweise")),
+                 qPrintable(shown));
+        QVERIFY(shown.contains(QStringLiteral("ESI ist ein 32-Bit-Register")));
+
+        // the help follows the caret to the next line
+        QTest::keyClick(editorOf(window), Qt::Key_Down);
+        QTRY_VERIFY(QTextDocumentFragment::fromHtml(QToolTip::text())
+                        .toPlainText()
+                        .contains(QStringLiteral("BH ist das obere Byte von BX")));
+        QTest::keyClick(editorOf(window), Qt::Key_Escape);
+        QTRY_VERIFY(!QToolTip::isVisible());
+        QVERIFY(window->isVisible());
     }
 };
 

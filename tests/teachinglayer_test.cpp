@@ -205,12 +205,18 @@ void TeachingLayerTest::listingLinesAndNumbersExplainThemselves()
     QVERIFY(shown.contains(QString::fromUtf8("16 Bit mit Vorzeichen: −3")));
     QVERIFY(shown.contains("32 Bit ohne Vorzeichen: 4294967293"));
 
-    // A listing box is editable: a line has its help only while it reads as the table's line
-    // at its place. A line typed above moves every line of the listing down by one.
+    // A listing box is editable: a line has the page's help only while it reads as the table's
+    // line at its place; otherwise it is a learner's line, helped from its words. A line typed
+    // above moves every line of the listing down by one.
     QTextCursor(memo3->document()).insertText("; eigene Zeile\n");
     QToolTip::hideText();
     QTRY_VERIFY(!QToolTip::isVisible());
-    QCOMPARE(toolTipOver(memo3, 10, "mul"), QString());
+    const QString moved = toolTipOver(memo3, 10, "mul");
+    QVERIFY2(moved.startsWith(QString::fromUtf8("mul cx: Multipliziert ohne Vorzeichen")),
+             qPrintable(moved));
+    QVERIFY(moved.contains(QString::fromUtf8("CX ist die untere Hälfte von ECX")));
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
     QCOMPARE(toolTipOver(memo3, 0, "eigene"), QString());
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "instructionset.h"
+
 namespace teachingstyle
 {
 
@@ -78,9 +80,6 @@ inline constexpr std::array<Variant, 4> flagNames = {{{"Übertragsflag", " CF"},
                                                       {"Nullflag", " ZF"},
                                                       {"Vorzeichenflag", " SF"},
                                                       {"Überlaufflag", " OF"}}};
-
-inline constexpr std::array<std::string_view, 8> registers = {"AX",  "CX",  "DX",  "EAX",
-                                                              "EBX", "ECX", "EDX", "EDI"};
 
 // The text with every quoted span „…“ blanked: what was typed or is quoted is data, not prose.
 // Empty `fault` when the quotation marks pair up.
@@ -177,11 +176,12 @@ inline std::string houseStyleFault(const std::string &original)
         if ((rest.starts_with(" Mal") || rest.starts_with("-Mal")) && i > 0 &&
             (std::isdigit((unsigned char)p[i - 1]) || p[i - 1] == ')' || p[i - 1] == 'A'))
             return at("a count written \"Mal\" for \"-mal\"", i);
-        for (const std::string_view reg : registers) {
+        for (const demos::isa::Register &row : demos::isa::registers) {
+            std::string reg(row.name);
+            for (char &c : reg)
+                c = static_cast<char>(std::toupper((unsigned char)c));
             if (isWordAt(p, i, reg) && rest.substr(reg.size()).starts_with(" hält"))
-                return at("\"" + std::string(reg) + " hält\" for \"in " + std::string(reg) +
-                              " steht\"",
-                          i);
+                return at("\"" + reg + " hält\" for \"in " + reg + " steht\"", i);
         }
         if (rest.starts_with("2^32-mal") && !rest.substr(8).starts_with(" (4294967296-mal)"))
             return at("2^32-mal without (4294967296-mal)", i);

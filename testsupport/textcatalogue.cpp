@@ -9,6 +9,7 @@
 #include "assembler.h"
 #include "clickresult.h"
 #include "fakes.h"
+#include "instructionset.h"
 #include "machine.h"
 #include "ownversion.h"
 #include "pageclicks.h"
@@ -107,6 +108,16 @@ void listingHelpTexts(std::vector<Text> &texts)
             }
         }
     }
+    // A learner's own lines: each instruction and register of the tables, and a line as typed.
+    for (const isa::Instruction &row : isa::instructions)
+        texts.push_back({"Hilfe zu eigenen Zeilen", "Befehl " + std::string(row.mnemonic),
+                         teaching::instructionHelp(row.op)});
+    for (const isa::Register &row : isa::registers)
+        texts.push_back({"Hilfe zu eigenen Zeilen", "Register " + std::string(row.name),
+                         teaching::registerHelp(row.reg)});
+    const std::string typed = teaching::learnerLineHelp("@2: xor  edx, EDX ; Rest 0");
+    texts.push_back({"Hilfe zu eigenen Zeilen", "die Zeile `@2: xor  edx, EDX ; Rest 0`", typed,
+                     typed.find(": ", typed.find("xor")) + 2});
     for (const bool registerLevel : {false, true})
         texts.push_back({"Hilfe zu den Zeilen",
                          std::string("Seite 3, Zeitzeile „msec = …“ der ") +

@@ -47,6 +47,7 @@ public:
     // A failure says why in a message box and changes nothing.
     bool openFile(const QString &path);
     bool saveFile(const QString &path);
+    ListingEditor *editor() const { return editor_; }
     // The main window's zoom, which this window takes on; its own zoom keys go from there.
     void followZoom(int percent);
 

@@ -19,6 +19,7 @@
 #include "latestclick.h"
 #include "layoutstyle.h"
 #include "linemarks.h"
+#include "listingeditor.h"
 #include "ownversionwindow.h"
 #include "pages.h"
 #include "power.h"
@@ -182,6 +183,7 @@ void TForm1::showOwnVersion(const demos::pages::Page &page)
                                       zoom::baseFont(widgetsOf(page).registerListing), this);
         window->followZoom(zoom_->percent());
         connect(zoom_, &Zoom::zoomed, window, &OwnVersionWindow::followZoom);
+        teaching_->explainOwnLines(window->editor());
     }
     window->show();
     window->raise();

@@ -140,6 +140,14 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
 }
 
 // Tooltips on the widget, F1 in it, and a word about F1 in its accessible description.
+void TeachingLayer::explainOwnLines(QPlainTextEdit *box)
+{
+    ownListings_ << box;
+    box->viewport()->installEventFilter(this);
+    watch(box);
+    connect(box, &QPlainTextEdit::cursorPositionChanged, this, [this, box] { caretMoved(box); });
+}
+
 void TeachingLayer::watch(QWidget *widget)
 {
     widget->installEventFilter(this);
@@ -277,6 +285,8 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
     if (const auto listing = listings_.constFind(box); listing != listings_.cend())
         help = QString::fromStdString(
             teaching::listingHelp(*listing, std::size_t(block.blockNumber()), text));
+    else if (ownListings_.contains(box))
+        help = QString::fromStdString(teaching::learnerLineHelp(text));
     else if (columns_.contains(box) && text.starts_with("msec = ")) // page 3's time lines
         help = QString::fromStdString(
             teaching::facts::timeLine(columns_.value(box) == demos::Column::registerLevel));

@@ -31,6 +31,10 @@ public:
     // causes of the fields it could not read with those fields.
     void clickFinished(const PageWidgets &page, const demos::ClickResult &click);
 
+    // A box where a learner writes a listing of their own: its lines are explained from their
+    // words, on hover and with F1, as an edited line of a page's listing is.
+    void explainOwnLines(QPlainTextEdit *box);
+
     // What the tooltip says at `pos` (in the widget's own coordinates; for a box, its viewport's).
     QString toolTipAt(QWidget *widget, QPoint pos) const;
 
@@ -54,6 +58,7 @@ private:
     QString boxToolTip(QPlainTextEdit *box, QPoint pos) const;
 
     QHash<const QPlainTextEdit *, demos::listings::Listing> listings_; // each listing box's table
+    QList<QPointer<QPlainTextEdit>> ownListings_;
     QHash<QPlainTextEdit *, QList<Mark>> marks_;
     QHash<const QLineEdit *, QString> fieldCauses_; // a field that did not convert, until edited
     QHash<const QPlainTextEdit *, QString> descriptions_;  // a result box's own description

@@ -2,8 +2,11 @@
 // matches what the pages show at the same moment.
 #include "teaching/facts.h"
 
+#include <vector>
+
 #include "arithmetic.h"
 #include "doubleloop.h"
+#include "instructionset.h"
 #include "teaching/numbertext.h"
 
 namespace demos::teaching::facts
@@ -28,10 +31,61 @@ std::string topBit(int bits, bool dative = false)
 
 } // namespace
 
+std::uint8_t flagBit(Flag flag)
+{
+    return static_cast<std::uint8_t>(1u << static_cast<int>(flag));
+}
+
 std::string flagAbbreviation(Flag flag)
 {
     static const char *const names[] = {"CF", "ZF", "SF", "OF"};
     return names[static_cast<int>(flag)];
+}
+
+namespace
+{
+
+// "CF", "CF und OF", "CF, ZF, SF und OF": the flags of a mask, in their order.
+std::string flagList(std::uint8_t mask)
+{
+    std::vector<std::string> names;
+    for (const Flag flag : {Flag::CF, Flag::ZF, Flag::SF, Flag::OF})
+        if (mask & flagBit(flag))
+            names.push_back(flagAbbreviation(flag));
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " und " : ", ") + names[i];
+    return text;
+}
+
+bool several(std::uint8_t mask)
+{
+    return (mask & (mask - 1)) != 0;
+}
+
+} // namespace
+
+std::string flagEffect(Op op)
+{
+    const isa::Instruction &row = isa::instruction(op);
+    if (row.writes == 0)
+        return "Die Flags bleiben, wie sie sind.";
+    const std::string name(row.mnemonic);
+    const auto set = static_cast<std::uint8_t>(row.writes & ~row.undefined & ~row.sometimes);
+    const auto kept = static_cast<std::uint8_t>(isa::allFlags & ~row.writes);
+    std::string text;
+    if (set)
+        text = "Setzt " + flagList(set);
+    if (row.sometimes) // the help says when
+        text += (text.empty() ? "Setzt " : "; ") + flagList(row.sometimes) +
+                " nur, wie oben beschrieben";
+    if (row.undefined)
+        text +=
+            (text.empty() ? "" : "; ") + flagList(row.undefined) + " lässt " + name + " unbestimmt";
+    if (kept)
+        text += "; " + flagList(kept) + " lässt " + name + ", wie " +
+                (several(kept) ? "sie sind" : "es ist");
+    return text + ".";
 }
 
 std::string flagName(Flag flag)
@@ -44,14 +98,16 @@ std::string flagName(Flag flag)
 std::string flagRule(Flag flag, Op op, int bits)
 {
     const std::string name = flagAbbreviation(flag);
-    if (op == Op::Div || (op == Op::Mul && (flag == Flag::ZF || flag == Flag::SF)))
-        return name + " ist nach " + std::string(listings::mnemonic(op)) + " unbestimmt";
+    const isa::Instruction &row = isa::instruction(op);
+    const std::uint8_t bit = flagBit(flag);
+    if (row.undefined & bit)
+        return name + " ist nach " + std::string(row.mnemonic) + " unbestimmt";
+    if (!(row.writes & bit))
+        return name + " lässt " + std::string(row.mnemonic) + ", wie es ist";
     if (op == Op::Mul)
         return name + " = 1, wenn " + upperHalf(bits) + " nicht 0 ist, sonst 0";
     switch (flag) {
     case Flag::CF:
-        if (op == Op::Inc)
-            return "CF lässt inc, wie es ist";
         if (op == Op::Add)
             return "CF = 1 bei einem Übertrag aus " + topBit(bits, true) + ", sonst 0";
         return "CF = 1 bei einem Borgen über Bit " + number(bits - 1) +

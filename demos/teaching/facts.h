@@ -18,6 +18,12 @@ namespace demos::teaching::facts
 // alone, "CF".
 std::string flagName(machine::Flag flag);
 std::string flagAbbreviation(machine::Flag flag);
+// A flag's bit in the instruction table's masks.
+std::uint8_t flagBit(machine::Flag flag);
+// What an instruction does to the flags, from its row of the instruction table: "Setzt CF, ZF,
+// SF und OF." "Setzt CF und OF; ZF und SF lässt mul unbestimmt." "Die Flags bleiben, wie sie
+// sind."
+std::string flagEffect(listings::Op op);
 
 // How `op` (add, sub, cmp or inc) sets the flags, for operands of `bits` bits: "Die Flags setzt
 // add nach dem Ergebnis: CF = 1 bei einem Übertrag …; ZF …; SF …; OF …."

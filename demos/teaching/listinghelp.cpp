@@ -2,7 +2,12 @@
 // line by its statement.
 #include "teaching/listinghelp.h"
 
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
 #include "arithmetic.h"
+#include "instructionset.h"
 #include "teaching/facts.h"
 
 namespace demos::teaching
@@ -25,15 +30,36 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+std::string upperCase(std::string_view text)
+{
+    std::string upper(text);
+    for (char &c : upper)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return upper;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char &c : lower)
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return lower;
+}
+
+// A register as the explanations name it: "EAX".
+std::string registerName(Reg reg)
+{
+    return upperCase(listings::name(reg));
+}
+
 // An operand as the explanations name it: registers in capitals, variables as in the listing.
 std::string name(const Operand &operand)
 {
-    static const char *const registers[] = {"AX", "CX", "DX", "EAX", "EBX", "ECX", "EDX", "EDI"};
     static const char *const variables[] = {"A",  "B",  "x1",    "x2",    "x3",
                                             "x4", "x5", "basis", "expon", "erg"};
     switch (operand.kind) {
     case Kind::Register:
-        return registers[static_cast<int>(operand.reg)];
+        return registerName(operand.reg);
     case Kind::Variable:
         return variables[static_cast<int>(operand.var)];
     case Kind::Immediate:
@@ -60,13 +86,10 @@ bool isVariable(const Operand &operand, Var var)
     return operand.kind == Kind::Variable && operand.var == var;
 }
 
-// The width of an operand: 16 for AX, CX and DX; 32 for the E registers and page 4's variables.
+// The width of an operand: a register's own; 32 for page 4's variables.
 int widthOf(const Operand &operand)
 {
-    return operand.kind == Kind::Register &&
-                   (operand.reg == Reg::AX || operand.reg == Reg::CX || operand.reg == Reg::DX)
-               ? 16
-               : 32;
+    return operand.kind == Kind::Register ? listings::widthOf(operand.reg) : 32;
 }
 
 std::string statementHelp(Statement statement)
@@ -235,7 +258,89 @@ std::string body(const listings::Line &line)
     return {};
 }
 
+// The instruction a line names, by its first word after an optional label ("@1: inc ax");
+// `from` is where that word starts.
+const isa::Instruction *instructionNamed(std::string_view line, std::size_t &from)
+{
+    std::string word;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        const char c = at < line.size() ? line[at] : ' ';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@') {
+            if (word.empty())
+                from = at;
+            word += c;
+            continue;
+        }
+        if (c == ':' && word.starts_with('@')) {
+            word.clear();
+            continue;
+        }
+        if (!word.empty() || (c != ' ' && c != '\t'))
+            break;
+    }
+    return isa::named(lowerCase(word));
+}
+
+// The registers a line names, each once, in the order it names them; a comment is left out.
+std::vector<Reg> registersNamed(std::string_view line)
+{
+    std::vector<Reg> found;
+    std::string word;
+    for (std::size_t at = 0; at <= line.size(); ++at) {
+        const char c = at < line.size() ? line[at] : ';';
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '@') {
+            word += c;
+            continue;
+        }
+        const isa::Register *row = isa::registerNamed(lowerCase(word));
+        word.clear();
+        if (row && std::find(found.begin(), found.end(), row->reg) == found.end())
+            found.push_back(row->reg);
+        if (c == ';')
+            break;
+    }
+    return found;
+}
+
 } // namespace
+
+std::string instructionHelp(listings::Op op)
+{
+    return std::string(isa::instruction(op).help) + " " + facts::flagEffect(op);
+}
+
+std::string registerHelp(listings::Reg reg)
+{
+    const isa::Register &row = isa::registerRow(reg);
+    const std::string name = registerName(reg), whole = registerName(isa::wholeRegister(reg));
+    if (row.width == 32)
+        return name + " ist ein 32-Bit-Register. " + std::string(row.help);
+    const auto half = std::find_if(isa::registers.begin(), isa::registers.end(), [&](auto &r) {
+        return r.parent == row.parent && r.width == 16;
+    });
+    std::string text;
+    if (row.width == 16)
+        text = name + " ist die untere Hälfte von " + whole + ", Bit 0 bis 15.";
+    else
+        text = name + " ist das " + (row.offset == 0 ? "untere" : "obere") + " Byte von " +
+               registerName(half->reg) + ", also Bit " + std::to_string(row.offset) + " bis " +
+               std::to_string(row.offset + 7) + " von " + whole + ".";
+    return text + " Schreibt ein Befehl " + name + ", bleiben die übrigen Bits von " + whole +
+           ", wie sie sind.";
+}
+
+std::string learnerLineHelp(std::string_view line)
+{
+    std::size_t from = 0;
+    const isa::Instruction *row = instructionNamed(line, from);
+    if (!row)
+        return {};
+    const std::string_view instruction = line.substr(from, line.find(';') - from);
+    std::string text = lineWithoutLayout(instruction) + ": " + instructionHelp(row->op);
+    for (const Reg reg : registersNamed(line))
+        text += "\n" + registerHelp(reg);
+    return text;
+}
 
 std::string lineWithoutLayout(std::string_view text)
 {
@@ -268,9 +373,9 @@ std::string listingHelp(const listings::Line &line)
 
 std::string listingHelp(listings::Listing listing, std::size_t index, std::string_view shown)
 {
-    if (index >= listing.size() || listing[index].text != shown)
-        return {};
-    return listingHelp(listing[index]);
+    if (index < listing.size() && listing[index].text == shown)
+        return listingHelp(listing[index]);
+    return learnerLineHelp(shown);
 }
 
 } // namespace demos::teaching

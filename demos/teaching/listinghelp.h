@@ -15,8 +15,19 @@ namespace demos::teaching
 std::string listingHelp(const listings::Line &line);
 
 // Help for line `index` of a box that shows `listing`, while that line still reads `shown` as
-// the table has it (spaces as laid out); empty once the user has edited it, or past the table.
+// the table has it (spaces as laid out); once the user has edited it, or past the table, the
+// help of a learner's line.
 std::string listingHelp(listings::Listing listing, std::size_t index, std::string_view shown);
+
+// Help for a line a learner wrote, from its words alone, whether or not the whole text
+// assembles: what its instruction does and to the flags, then each register it names, one per
+// line. Empty when the line names no instruction.
+std::string learnerLineHelp(std::string_view line);
+
+// What an instruction does, with its flags; what a register is, with its place in its 32-bit
+// register.
+std::string instructionHelp(listings::Op op);
+std::string registerHelp(listings::Reg reg);
 
 // A line as the explanations quote it: without its layout and without the ";" that ends it,
 // "mul cx", "x4 := A div B".
