@@ -358,13 +358,14 @@ std::string faultText(const code::Code &code, Core core)
     case Fault::NoX:
         return "Auf dieser Seite gibt es kein Array x, also keinen Speicher, auf den [...] "
                "zeigen könnte.";
-    case Fault::Unknown:
-        if ((in.op == listings::Op::Loop || in.op == listings::Op::Jecxz) && core.known[2] != 0)
+    case Fault::Unknown: {
+        const bool readsEcx = isa::instruction(in.op).test == isa::Test::Counter;
+        if (readsEcx && core.known[2] != 0)
             return "ECX ist nur zum Teil bekannt: Der Befehl " +
                    std::string(listings::mnemonic(in.op)) +
                    " prüft alle 32 Bit von ECX, doch einige davon hat noch kein Befehl gesetzt, "
                    "etwa die oberen 16 nach „mov cx, …“.";
-        if (in.op == listings::Op::Loop || in.op == listings::Op::Jecxz)
+        if (readsEcx)
             return "ECX ist noch unbekannt: Es wurde vorher nicht gesetzt.";
         if (in.target.kind == code::Ref::Kind::Memory || in.source.kind == code::Ref::Kind::Memory)
             return "Die Adresse enthält ein Register, das noch unbekannt ist.";
@@ -372,6 +373,7 @@ std::string faultText(const code::Code &code, Core core)
         return "Der Sprung hängt von einem Flag ab, dessen Wert unbekannt ist: Entweder hat es "
                "noch kein Befehl gesetzt, oder der Befehl, der es zuletzt verändert hat, lässt es "
                "unbestimmt (wie mul bei ZF und SF).";
+    }
     case Fault::None:
         break;
     }
