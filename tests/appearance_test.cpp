@@ -309,6 +309,25 @@ void AppearanceTest::everyTextIsReadable()
         QVERIFY2(contrast(memo4->palette().color(QPalette::Text), tint) >= 4.5,
                  qPrintable(tint.name()));
         QVERIFY2(contrast(tint, base) >= 1.2, qPrintable(tint.name() + " on " + base.name()));
+        // The tint runs unbroken from the text's left edge to the box's right one, also after
+        // the widest marked line ("24464"), whose text reaches furthest.
+        const QImage shot = memo4->viewport()->grab().toImage();
+        for (int line = 2; line <= 4; ++line) {
+            const QTextBlock block = memo4->document()->findBlockByNumber(line);
+            const int y = memo4->cursorRect(QTextCursor(block)).center().y();
+            const int left = int(memo4->document()->documentMargin()) + 1;
+            // up to the right margin, which Qt keeps clean as the left one
+            const int right = memo4->viewport()->width() -
+                              int(memo4->document()->documentMargin()) + memo4->cursorWidth();
+            QStringList gaps;
+            for (int x = left; x < right; ++x)
+                if (shot.pixelColor(QPoint(x, y) * shot.devicePixelRatio()) == base)
+                    gaps << QString::number(x);
+            QVERIFY2(
+                gaps.isEmpty(),
+                qPrintable(
+                    QString("line %1, the box's colour at x = %2").arg(line).arg(gaps.join(", "))));
+        }
 
         // An earlier click's lines are muted, yet readable; the band on the caret's line is
         // faint, unlike the tint, and the text on it readable.

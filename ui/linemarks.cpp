@@ -1,8 +1,12 @@
 // Combining a box's marks, and the band on the line at its caret.
 #include "linemarks.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "colours.h"
 
@@ -45,6 +49,7 @@ LineMarks &LineMarks::of(QPlainTextEdit *box)
 LineMarks::LineMarks(QPlainTextEdit *box) : QObject(box), box_(box)
 {
     box->installEventFilter(this);
+    box->viewport()->installEventFilter(this);
     connect(box, &QPlainTextEdit::cursorPositionChanged, this, &LineMarks::showCaretLine);
 }
 
@@ -80,7 +85,36 @@ bool LineMarks::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         showCaretLine();
+    if (event->type() == QEvent::Paint && watched == box_->viewport())
+        paintBands();
     return QObject::eventFilter(watched, event);
+}
+
+// The whole-line marks' backgrounds, under the box's own drawing of them: Qt draws a line's mark
+// as the rectangle of its text and one from there to the right, which leave a pixel column
+// undrawn where they meet at a fraction of a pixel (after the widest line of a box). Drawn here
+// first in the layers' order, the topmost mark's colour shows through there. The bands end
+// where Qt's do, inside the box's margins.
+void LineMarks::paintBands()
+{
+    QPainter painter(box_->viewport());
+    const qreal margin = box_->document()->documentMargin();
+    const qreal scrolled = box_->horizontalScrollBar()->value();
+    const qreal width = std::max<qreal>(box_->viewport()->width(),
+                                        box_->document()->documentLayout()->documentSize().width());
+    for (const auto &layer : layers_) {
+        for (const QTextEdit::ExtraSelection &mark : layer) {
+            if (!mark.format.boolProperty(QTextFormat::FullWidthSelection) ||
+                mark.format.background().style() == Qt::NoBrush)
+                continue;
+            QTextCursor line = mark.cursor;
+            line.clearSelection();
+            const QRect caret = box_->cursorRect(line);
+            painter.fillRect(QRectF(margin - scrolled, caret.top(),
+                                    width - 2 * margin + box_->cursorWidth(), caret.height()),
+                             mark.format.background());
+        }
+    }
 }
 
 // The line F1 explains, in the box the keys go to.

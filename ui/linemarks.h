@@ -46,6 +46,7 @@ protected:
 private:
     explicit LineMarks(QPlainTextEdit *box);
     void showCaretLine();
+    void paintBands();
     void apply();
 
     QPlainTextEdit *box_;
