@@ -595,6 +595,33 @@ void AppearanceTest::fitToTheWindowOrTheScreen()
     form.showNormal();
     QTRY_COMPARE(zoom->percent(), 200);
     QTRY_COMPARE(form.size(), QSize(1532, 1050));
+
+    // Maximised before any zoom: the pages lie centred in the window, wholly inside it, and
+    // back at their own place when it is restored.
+    TForm1 first;
+    auto *firstPages = find<QWidget>(first, "PageControl1");
+    const QRect designed = firstPages->geometry();
+    first.showMaximized();
+    QTRY_VERIFY(first.isMaximized());
+    QTRY_VERIFY(first.size() != QSize(766, 525));
+    QTRY_VERIFY(first.findChild<Zoom *>()->percent() > 100);
+    const QPointF relative(QRectF(designed).center().x() / 766,
+                           QRectF(designed).center().y() / 525);
+    QTRY_VERIFY2(first.rect().contains(firstPages->geometry()),
+                 qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                .arg(firstPages->x())
+                                .arg(firstPages->y())
+                                .arg(firstPages->width())
+                                .arg(firstPages->height())
+                                .arg(first.width())
+                                .arg(first.height())));
+    QVERIFY(std::abs(QRectF(firstPages->geometry()).center().x() - relative.x() * first.width()) <=
+            1);
+    QVERIFY(std::abs(QRectF(firstPages->geometry()).center().y() - relative.y() * first.height()) <=
+            1);
+    first.showNormal();
+    QTRY_COMPARE(first.size(), QSize(766, 525));
+    QTRY_COMPARE(firstPages->geometry(), designed);
 }
 
 void AppearanceTest::keysAndWheelZoomOnTheScreen()

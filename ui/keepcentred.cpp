@@ -14,12 +14,16 @@ KeepCentred::KeepCentred(QWidget *child, QSize designedParentSize)
 
 bool KeepCentred::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Resize && watched == child_->parentWidget()) {
-        const QSize parent = child_->parentWidget()->size();
-        const QPointF centre(relativeCentre_.x() * parent.width(),
-                             relativeCentre_.y() * parent.height());
-        const QSizeF half = QSizeF(child_->size()) / 2;
-        child_->move(qRound(centre.x() - half.width()), qRound(centre.y() - half.height()));
-    }
+    if (event->type() == QEvent::Resize && watched == child_->parentWidget())
+        recentre();
     return QObject::eventFilter(watched, event);
+}
+
+void KeepCentred::recentre()
+{
+    const QSize parent = child_->parentWidget()->size();
+    const QPointF centre(relativeCentre_.x() * parent.width(),
+                         relativeCentre_.y() * parent.height());
+    const QSizeF half = QSizeF(child_->size()) / 2;
+    child_->move(qRound(centre.x() - half.width()), qRound(centre.y() - half.height()));
 }

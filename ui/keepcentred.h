@@ -14,6 +14,10 @@ public:
     // designedParentSize: the parent's size the child's geometry was laid out for.
     KeepCentred(QWidget *child, QSize designedParentSize);
 
+    // Places the child again, as after a resize of the parent: for when the child itself has
+    // changed its size within a parent that kept its own.
+    void recentre();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -86,9 +86,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     }
     auto *drain = new InputDrain(this);
     pages_ = std::make_unique<Pages>(*ui, *drain);
-    new KeepCentred(ui->PageControl1, size());
+    auto *centred = new KeepCentred(ui->PageControl1, size());
     auto *zoom = new Zoom(this, property("layoutPosition").toPoint());
     zoom_ = zoom;
+    // A maximised window keeps its size while the zoom scales the pages within it.
+    connect(zoom, &Zoom::zoomed, centred, [this, centred] {
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            centred->recentre();
+    });
     installApplicationFilters(zoom, drain);
     auto *focusFrame = new FocusFrame(this, {ui->PageControl1}); // the tabs draw their own
     connect(zoom, &Zoom::zoomed, focusFrame, &FocusFrame::setZoom);

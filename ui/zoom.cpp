@@ -171,6 +171,12 @@ Zoom::Zoom(QWidget *form, QPoint storedPosition)
 {
     // Shrunk by hand, the window would hide the page's fields and Start button.
     form_->setMinimumSize(storedSize_);
+    // Each widget's place at 100 %, before anything moves it: a window maximised before its first
+    // zoom centres its pages anew.
+    QList<QWidget *> widgets;
+    collect(form_, widgets);
+    for (QWidget *widget : std::as_const(widgets))
+        remember(widget);
     place(availableArea());
     form_->installEventFilter(this);
 }
