@@ -340,9 +340,17 @@ private slots:
         QVERIFY(grown(editorOf(window)->font(), listing));
         QCOMPARE(window->width(), zoom::scaled(940, 200));
 
+        // the line numbers' margin grows with the font, and the text starts right of it
+        QFont heavy = editorOf(window)->font();
+        heavy.setBold(true);
+        const int numbers = QFontMetrics(heavy).horizontalAdvance(QStringLiteral("+99"));
+        QVERIFY2(editorOf(window)->viewport()->x() >= editorOf(window)->frameWidth() + numbers,
+                 qPrintable(QString::number(editorOf(window)->viewport()->x())));
+
         QTest::keyClick(window, Qt::Key_0, Qt::ControlModifier); // its own keys
         QCOMPARE(calculateButton->font().pointSizeF(), atHundred.pointSizeF());
         QCOMPARE(editorOf(window)->font(), listing);
+
         QTest::keyClick(window, Qt::Key_Plus, Qt::ControlModifier);
         QVERIFY(calculateButton->font().pointSizeF() > atHundred.pointSizeF());
         QTest::keyClick(window, Qt::Key_Minus, Qt::ControlModifier);

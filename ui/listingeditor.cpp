@@ -28,15 +28,29 @@ ListingEditor::ListingEditor(QWidget *parent)
 {
     setLineWrapMode(QPlainTextEdit::NoWrap); // a line number for each line of the listing
     setTabChangesFocus(true);                // the keyboard leaves the box with Tab
-    connect(this, &QPlainTextEdit::blockCountChanged, this,
-            [this] { setViewportMargins(marginWidth(), 0, 0, 0); });
+    connect(this, &QPlainTextEdit::blockCountChanged, this, &ListingEditor::fitMargin);
     connect(this, &QPlainTextEdit::updateRequest, this, [this](const QRect &rect, int dy) {
         if (dy)
             margin_->scroll(0, dy);
         else
             margin_->update(0, rect.y(), margin_->width(), rect.height());
     });
+    fitMargin();
+}
+
+// The margin as wide as the line numbers need in the box's font, the text right of it.
+void ListingEditor::fitMargin()
+{
     setViewportMargins(marginWidth(), 0, 0, 0);
+    const QRect inside = contentsRect();
+    margin_->setGeometry(inside.left(), inside.top(), marginWidth(), inside.height());
+}
+
+void ListingEditor::changeEvent(QEvent *event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) // zoomed
+        fitMargin();
 }
 
 int ListingEditor::marginWidth() const
@@ -54,8 +68,7 @@ int ListingEditor::marginWidth() const
 void ListingEditor::resizeEvent(QResizeEvent *event)
 {
     QPlainTextEdit::resizeEvent(event);
-    const QRect inside = contentsRect();
-    margin_->setGeometry(inside.left(), inside.top(), marginWidth(), inside.height());
+    fitMargin();
 }
 
 void ListingEditor::markError(int line)

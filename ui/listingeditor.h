@@ -23,10 +23,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class LineNumberMargin;
     int marginWidth() const;
+    void fitMargin();
     void paintMargin(QPaintEvent *event);
 
     QWidget *margin_;
