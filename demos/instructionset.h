@@ -560,8 +560,9 @@ inline constexpr std::array<Register, listings::regCount> registers = {{
      "Das Zählregister: Der Befehl loop zählt ECX herunter, jecxz springt bei ECX = 0, und shl, "
      "shr und sar schieben um CL, wenn die Schiebeweite keine Zahl ist."},
     {Reg::EDX, "edx", 32, 3, 0,
-     "Bei mul und imul mit einem Operanden kommt die obere Hälfte des Produkts nach EDX (oder "
-     "DX); bei div und idiv steht dort die obere Hälfte des Dividenden und danach der Rest."},
+     "Bei mul und imul mit einem Operanden von 16 oder 32 Bit kommt die obere Hälfte des "
+     "Produkts nach DX oder EDX; bei div und idiv stehen dort die obere Hälfte des Dividenden und "
+     "danach der Rest."},
     {Reg::EDI, "edi", 32, 4, 0,
      "Ein Register ohne feste Aufgabe, oft für eine Adresse wie die von Array x "
      "(mov edi, offset x)."},
