@@ -26,7 +26,7 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive texts windows-deps windows-qt windows-qt-archive windows package-windows \
-        test-windows clean
+        test-windows format format-check clean
 
 all: build
 
@@ -88,6 +88,17 @@ windows-qt-archive: windows-deps
 
 windows-deps:
 	$(MAKE) deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+# The sources as .clang-format lays them out: `format` rewrites them, `format-check` (in CI) only
+# names the places that differ and fails.
+SOURCES = $(shell git ls-files '*.cpp' '*.h')
+format:
+	$(MAKE) deps PACKAGES=clang-format
+	@clang-format -i $(SOURCES)
+
+format-check:
+	$(MAKE) deps PACKAGES=clang-format
+	@clang-format --dry-run --Werror $(SOURCES) && echo "format: $(words $(SOURCES)) files as .clang-format lays them out"
 
 # The program for 64-bit Windows, linked statically: build-windows/tavelin2_P.exe. The static
 # Qt is built once (45 minutes or more on two cores) into ~/.cache/tavelin2 (XDG_CACHE_HOME)
