@@ -736,7 +736,7 @@ TEST(UnknownBits, KnownExactlyAsTheProcessorGivesThem)
 // The instruction table's flag columns, which the help and the flag notes word, against what
 // the machine's semantics do on known operands from random flags: a flag outside `writes` is
 // never touched, each flag in it changes for some operands, `undefined` is unknown after every
-// run that writes flags, and nothing else is ever unknown but `sometimes`.
+// run that writes flags, nothing else is ever unknown but `sometimes`, and `cleared` is 0.
 TEST(InstructionTable, SaysWhatEachInstructionDoesToTheFlags)
 {
     std::mt19937 random(2026);
@@ -756,12 +756,15 @@ TEST(InstructionTable, SaysWhatEachInstructionDoesToTheFlags)
                 step(listing, after);
                 if (after.fault != Fault::None)
                     continue;
-                std::uint8_t changed = 0, unknown = 0;
+                std::uint8_t changed = 0, unknown = 0, ones = 0;
                 for (std::size_t f = 0; f < flagCount; ++f) {
                     const auto bit = static_cast<std::uint8_t>(1u << f);
                     changed |= after.flags[f] != before.flags[f] ? bit : 0;
                     unknown |= after.flags[f] ? 0 : bit;
+                    ones |= after.flags[f].value_or(false) ? bit : 0;
                 }
+                ASSERT_EQ((ones | unknown) & row.cleared, 0)
+                    << form.text << ": a flag it clears is not 0";
                 touched |= changed;
                 everUnknown |= unknown;
                 if (changed) // a shift by 0 writes none

@@ -187,22 +187,23 @@ TEST(LearnerLineHelp, ExplainsTheInstructionItsFlagsAndEachRegister)
     };
     const Case cases[] = {
         {"xor edx, edx",
-         {"xor edx, edx: Verknüpft bitweise mit exklusivem Oder", "Setzt CF, ZF, SF und OF.",
+         {"xor edx, edx: Verknüpft den ersten Operanden bitweise",
+          "Setzt ZF und SF nach dem Ergebnis; CF und OF werden 0.",
           "\nEDX ist ein 32-Bit-Register."}},
         {"@1: jnz @1", {"jnz @1: Springt, wenn ZF = 0 ist.", "Die Flags bleiben, wie sie sind."}},
         {"  MUL bl ; Faktor",
          {"MUL bl: Multipliziert ohne Vorzeichen",
-          "Setzt CF und OF; ZF und SF lässt mul unbestimmt.",
+          "Setzt CF und OF nach dem Ergebnis; ZF und SF lässt mul unbestimmt.",
           "\nBL ist das untere Byte von BX, also Bit 0 bis 7 von EBX."}},
         {"mov ah, dh",
          {"\nAH ist das obere Byte von AX, also Bit 8 bis 15 von EAX.",
           "\nDH ist das obere Byte von DX, also Bit 8 bis 15 von EDX."}},
         {"inc si",
-         {"Setzt ZF, SF und OF; CF lässt inc, wie es ist.",
+         {"Setzt ZF, SF und OF nach dem Ergebnis; CF lässt inc, wie es ist.",
           "\nSI ist die untere Hälfte von ESI, Bit 0 bis 15."}},
         {"shl eax, cl",
-         {"Setzt ZF und SF; CF und OF nur, wie oben beschrieben.", "\nEAX ist",
-          "\nCL ist das untere Byte von CX"}},
+         {"Setzt ZF und SF nach dem Ergebnis; CF und OF nur, wie oben beschrieben.", "\nEAX ist",
+          "\nCL ist das untere Byte von CX", "Die Befehle shl, shr und sar schieben um CL"}},
         {"div ecx", {"CF, ZF, SF und OF lässt div unbestimmt."}},
     };
     for (const Case &c : cases) {

@@ -430,8 +430,9 @@ private slots:
         QTest::keyClick(editorOf(window), Qt::Key_F1);
         QTRY_VERIFY(QToolTip::isVisible());
         const QString shown = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
-        QVERIFY2(shown.startsWith(QString::fromUtf8("xor esi, esi: Verknüpft bitweise")),
-                 qPrintable(shown));
+        QVERIFY2(
+            shown.startsWith(QString::fromUtf8("xor esi, esi: Verknüpft den ersten Operanden")),
+            qPrintable(shown));
         QVERIFY(shown.contains(QStringLiteral("ESI ist ein 32-Bit-Register")));
 
         // the help follows the caret to the next line

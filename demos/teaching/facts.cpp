@@ -71,14 +71,17 @@ std::string flagEffect(Op op)
     if (row.writes == 0)
         return "Die Flags bleiben, wie sie sind.";
     const std::string name(row.mnemonic);
-    const auto set = static_cast<std::uint8_t>(row.writes & ~row.undefined & ~row.sometimes);
+    const auto set =
+        static_cast<std::uint8_t>(row.writes & ~row.undefined & ~row.sometimes & ~row.cleared);
     const auto kept = static_cast<std::uint8_t>(isa::allFlags & ~row.writes);
     std::string text;
     if (set)
-        text = "Setzt " + flagList(set);
+        text = "Setzt " + flagList(set) + " nach dem Ergebnis";
+    if (row.cleared)
+        text += (text.empty() ? "" : "; ") + flagList(row.cleared) +
+                (several(row.cleared) ? " werden 0" : " wird 0");
     if (row.sometimes) // the help says when
-        text += (text.empty() ? "Setzt " : "; ") + flagList(row.sometimes) +
-                " nur, wie oben beschrieben";
+        text += (text.empty() ? "" : "; ") + flagList(row.sometimes) + " nur, wie oben beschrieben";
     if (row.undefined)
         text +=
             (text.empty() ? "" : "; ") + flagList(row.undefined) + " lässt " + name + " unbestimmt";

@@ -21,7 +21,8 @@ std::string flagAbbreviation(machine::Flag flag);
 // A flag's bit in the instruction table's masks.
 std::uint8_t flagBit(machine::Flag flag);
 // What an instruction does to the flags, from its row of the instruction table: "Setzt CF, ZF,
-// SF und OF." "Setzt CF und OF; ZF und SF lässt mul unbestimmt." "Die Flags bleiben, wie sie
+// SF und OF nach dem Ergebnis." "Setzt ZF und SF nach dem Ergebnis; CF und OF werden 0." "Setzt
+// CF und OF nach dem Ergebnis; ZF und SF lässt mul unbestimmt." "Die Flags bleiben, wie sie
 // sind."
 std::string flagEffect(listings::Op op);
 

@@ -325,8 +325,9 @@ std::string registerHelp(listings::Reg reg)
         text = name + " ist das " + (row.offset == 0 ? "untere" : "obere") + " Byte von " +
                registerName(half->reg) + ", also Bit " + std::to_string(row.offset) + " bis " +
                std::to_string(row.offset + 7) + " von " + whole + ".";
-    return text + " Schreibt ein Befehl " + name + ", bleiben die übrigen Bits von " + whole +
-           ", wie sie sind.";
+    text += " Schreibt ein Befehl " + name + ", bleiben die übrigen Bits von " + whole +
+            ", wie sie sind.";
+    return row.help.empty() ? text : text + " " + std::string(row.help);
 }
 
 std::string learnerLineHelp(std::string_view line)
