@@ -5,23 +5,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "steppanel.h"
-
-namespace
-{
-
-template <typename T> T *named(QWidget &form, std::string_view name)
-{
-    const QString objectName = QString::fromUtf8(name.data(), qsizetype(name.size()));
-    auto *control = dynamic_cast<T *>(form.findChild<QWidget *>(objectName));
-    if (!control)
-        qFatal("The form has no control %s of the kind its page descriptor names",
-               qPrintable(objectName));
-    return control;
-}
-
-} // namespace
-
 QLineEdit *PageWidgets::field(std::string_view variable) const
 {
     for (const auto &[field, edit] : fields) {
@@ -46,12 +29,11 @@ PageWidgets findPageWidgets(QWidget &form, const demos::pages::Page &page)
     PageWidgets widgets;
     widgets.page = &page;
     for (const demos::pages::Field &field : page.fields)
-        widgets.fields.emplace_back(&field, named<QLineEdit>(form, field.control));
-    widgets.highLevelListing = named<QPlainTextEdit>(form, page.boxes.highLevelListing);
-    widgets.registerListing = named<QPlainTextEdit>(form, page.boxes.registerListing);
-    widgets.highLevelResults = named<QPlainTextEdit>(form, page.boxes.highLevelResults);
-    widgets.registerResults = named<QPlainTextEdit>(form, page.boxes.registerResults);
-    widgets.start = named<QPushButton>(form, page.start);
-    widgets.panel = named<StepPanel>(form, page.panel);
+        widgets.fields.emplace_back(&field, namedControl<QLineEdit>(form, field.control));
+    widgets.highLevelListing = namedControl<QPlainTextEdit>(form, page.boxes.highLevelListing);
+    widgets.registerListing = namedControl<QPlainTextEdit>(form, page.boxes.registerListing);
+    widgets.highLevelResults = namedControl<QPlainTextEdit>(form, page.boxes.highLevelResults);
+    widgets.registerResults = namedControl<QPlainTextEdit>(form, page.boxes.registerResults);
+    widgets.start = namedControl<QPushButton>(form, page.start);
     return widgets;
 }

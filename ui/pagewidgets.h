@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QList>
+#include <QString>
+#include <QWidget>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,7 +15,6 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QWidget;
 class StepPanel;
 
 struct PageWidgets {
@@ -32,6 +33,17 @@ struct PageWidgets {
     QList<QPlainTextEdit *> boxes() const; // listings first
 };
 
-// A control the descriptor names that the form lacks ends the program with a message: the two
-// are out of step.
+// The control of kind T the form has under `name`. One the descriptor names that the form lacks
+// ends the program with a message: the two are out of step.
+template <typename T> T *namedControl(QWidget &form, std::string_view name)
+{
+    const QString objectName = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    auto *control = dynamic_cast<T *>(form.findChild<QWidget *>(objectName));
+    if (!control)
+        qFatal("The form has no control %s of the kind its page descriptor names",
+               qPrintable(objectName));
+    return control;
+}
+
+// Every control of the page but its step panel, which is set up from these and found by the form.
 PageWidgets findPageWidgets(QWidget &form, const demos::pages::Page &page);

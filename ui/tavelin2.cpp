@@ -62,7 +62,8 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     ui->setupUi(this);
     applyLayoutStyle(this);
     for (const demos::pages::Page &page : demos::pages::all()) {
-        const PageWidgets &widgets = widgets_.emplace_back(findPageWidgets(*this, page));
+        PageWidgets &widgets = widgets_.emplace_back(findPageWidgets(*this, page));
+        widgets.panel = namedControl<StepPanel>(*this, page.panel);
         // The listings are written once, in their tables; the boxes show them from there.
         widgets.highLevelListing->setPlainText(
             QString::fromStdString(demos::listings::text(page.highLevel())));
