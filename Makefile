@@ -25,7 +25,7 @@ WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine
                     qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick xdotool
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
-        exhaustive texts windows-deps windows-qt windows-qt-archive windows package-windows \
+        exhaustive texts screenshots windows-deps windows-qt windows-qt-archive windows package-windows \
         test-windows format format-check clean
 
 all: build
@@ -130,6 +130,10 @@ package: build
 
 # Every text the program adds, for a fixed table of inputs that reaches each explanation, in one
 # file for a reviewer: $(BUILD)/texts.md.
+# The handbook's pictures, taken from the real window on a virtual X display: docs/bilder/.
+screenshots: build
+	xvfb-run -a -s "-screen 0 1920x1200x24" ./$(BUILD)/tests/tavelin2_screenshots docs/bilder
+
 texts: deps configure
 	cmake --build --preset $(PRESET) --target tavelin2_texts
 	./$(BUILD)/tests/tavelin2_texts $(BUILD)/texts.md

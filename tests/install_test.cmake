@@ -19,7 +19,8 @@ set(metainfo "${usr}/share/metainfo/${APP_ID}.metainfo.xml")
 foreach(path bin/tavelin2_P share/applications/${APP_ID}.desktop
              share/icons/hicolor/scalable/apps/${APP_ID}.svg
              share/icons/hicolor/16x16/apps/${APP_ID}.png
-             share/icons/hicolor/128x128/apps/${APP_ID}.png share/metainfo/${APP_ID}.metainfo.xml)
+             share/icons/hicolor/128x128/apps/${APP_ID}.png share/metainfo/${APP_ID}.metainfo.xml
+             share/doc/tavelin2/handbuch.md share/doc/tavelin2/bilder/seite1.png)
     if(NOT EXISTS "${usr}/${path}")
         message(FATAL_ERROR "not installed: /usr/${path}")
     endif()

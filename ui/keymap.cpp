@@ -83,6 +83,11 @@ QList<QKeySequence> closeWindow()
     return {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)};
 }
 
+QKeySequence handbook()
+{
+    return QKeySequence(Qt::CTRL | Qt::Key_F1);
+}
+
 bool explains(const QKeyEvent *key)
 {
     const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;

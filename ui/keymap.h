@@ -39,6 +39,8 @@ QKeySequence worksheet();
 QKeySequence ownVersion();
 // F5 in that window: assemble and run the own version.
 QKeySequence calculate();
+// Ctrl+F1: the teachers' handbook, in a window of its own.
+QKeySequence handbook();
 // Escape and Ctrl+W in that window: close it.
 QList<QKeySequence> closeWindow();
 

@@ -241,7 +241,15 @@ QWidget *OwnVersionWindow::buildResultColumn()
         QStringLiteral("OwnClose"), QString::fromUtf8("Schließen"),
         withKey(QString::fromUtf8("Das Fenster schließen"), keymap::closeWindow().constFirst()));
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    rows->addWidget(close_, 0, Qt::AlignRight);
+    auto *handbook = addButton(
+        QStringLiteral("OwnHandbook"), QString::fromUtf8("Handbuch …"),
+        withKey(QString::fromUtf8("Das Handbuch für Lehrkräfte öffnen"), keymap::handbook()));
+    connect(handbook, &QPushButton::clicked, this, &OwnVersionWindow::handbookWanted);
+    auto *foot = new QHBoxLayout;
+    foot->addWidget(handbook);
+    foot->addStretch(1);
+    foot->addWidget(close_);
+    rows->addLayout(foot);
     return column;
 }
 
@@ -269,6 +277,7 @@ void OwnVersionWindow::addKeys()
     });
     for (const QKeySequence &key : keymap::closeWindow())
         onKey(key, [this] { close(); });
+    onKey(keymap::handbook(), [this] { emit handbookWanted(); });
 }
 
 void OwnVersionWindow::followZoom(int percent)

@@ -4,7 +4,8 @@
 // step panel on the own version, the page's repairs as buttons, and .asm files. The work is in
 // demos/ownversion.h; a run goes off the window's thread, so that a long one can be cancelled.
 // It follows the main window's zoom and takes the zoom keys itself; Escape, Ctrl+W and its
-// "Schließen" button close it, asking first when the text is not saved.
+// "Schließen" button close it, asking first when the text is not saved; "Handbuch …" (Ctrl+F1)
+// asks for the handbook.
 #pragma once
 
 #include <QWidget>
@@ -50,6 +51,10 @@ public:
     ListingEditor *editor() const { return editor_; }
     // The main window's zoom, which this window takes on; its own zoom keys go from there.
     void followZoom(int percent);
+
+signals:
+    // "Handbuch …" or Ctrl+F1: the main window shows its handbook.
+    void handbookWanted();
 
 protected:
     void showEvent(QShowEvent *event) override;

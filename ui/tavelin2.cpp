@@ -13,6 +13,7 @@
 #include "doubleloop.h"
 #include "errorbox.h"
 #include "focusframe.h"
+#include "handbookwindow.h"
 #include "inputdrain.h"
 #include "keepcentred.h"
 #include "keymap.h"
@@ -190,10 +191,23 @@ void TForm1::showOwnVersion(const demos::pages::Page &page)
         window->followZoom(zoom_->percent());
         connect(zoom_, &Zoom::zoomed, window, &OwnVersionWindow::followZoom);
         teaching_->explainOwnLines(window->editor());
+        connect(window, &OwnVersionWindow::handbookWanted, this, &TForm1::showHandbook);
     }
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+void TForm1::showHandbook()
+{
+    if (!handbook_) {
+        handbook_ = new HandbookWindow(this);
+        handbook_->followZoom(zoom_->percent());
+        connect(zoom_, &Zoom::zoomed, handbook_, &HandbookWindow::followZoom);
+    }
+    handbook_->show();
+    handbook_->raise();
+    handbook_->activateWindow();
 }
 
 // The application-wide event filters, in one place. Qt asks the filter installed last first:
@@ -227,6 +241,7 @@ void TForm1::addKeys(Zoom *zoom)
     onKey(keymap::zoomOut(), [zoom] { zoom->zoomOut(); });
     onKey(keymap::zoomReset(), [zoom] { zoom->zoomReset(); });
     onKey(keymap::zoomToFit(), [zoom] { zoom->zoomToFit(); });
+    onKey(keymap::handbook(), [this] { showHandbook(); });
 
     // Stepping, and the worksheet, on the page in view.
     const auto inView = [this, pages]() -> const PageWidgets * {

@@ -21,6 +21,7 @@ class TForm1;
 }
 class InputDrain;
 class LatestClick;
+class HandbookWindow;
 class OwnVersionWindow;
 class TeachingLayer;
 class Zoom;
@@ -53,6 +54,7 @@ private:
     void addKeys(Zoom *zoom);
     // The page's own-version window, opened the first time, brought to the front after.
     void showOwnVersion(const demos::pages::Page &page);
+    void showHandbook();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::vector<PageWidgets> widgets_; // each page's controls, in the order of the tabs
@@ -61,5 +63,6 @@ private:
     LatestClick *latest_ = nullptr;
     std::map<const demos::pages::Page *, demos::ClickResult> latestClicks_;
     std::map<const demos::pages::Page *, OwnVersionWindow *> ownVersions_; // children of the form
+    HandbookWindow *handbook_ = nullptr;                                   // made when first asked
     Zoom *zoom_ = nullptr;
 };
