@@ -581,6 +581,11 @@ void AppearanceTest::fitToTheWindowOrTheScreen()
     QVERIFY(screen.contains(form.frameGeometry()));
     QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier); // on to the next step down
     QCOMPARE(zoom->percent(), 200);
+    // the same key as a German keyboard gives it: Shift+0 types "="
+    QTest::keyClick(&form, Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(zoom->percent(), fitting);
+    QTest::keyClick(&form, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(zoom->percent(), 200);
 
     const QSize normal = form.size();
     form.showMaximized();

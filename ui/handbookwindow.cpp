@@ -26,7 +26,7 @@ HandbookWindow::HandbookWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(browser_);
     for (const QKeySequence &key : keymap::closeWindow())
         connect(new QShortcut(key, this), &QShortcut::activated, this, &QWidget::close);
-    resize(820, 700);
+    resize(880, 700); // the pictures, 766 pixels wide, with the margins
 }
 
 void HandbookWindow::followZoom(int percent)

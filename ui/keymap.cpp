@@ -43,9 +43,11 @@ QKeySequence zoomReset()
     return QKeySequence(Qt::CTRL | Qt::Key_0);
 }
 
-QKeySequence zoomToFit()
+QList<QKeySequence> zoomToFit()
 {
-    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0);
+    // On a German keyboard Shift+0 types "=", so Ctrl+Shift+0 arrives as Ctrl+Shift+=.
+    return {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_0),
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)};
 }
 
 QKeySequence stepForward()

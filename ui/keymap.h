@@ -24,8 +24,9 @@ QKeySequence previousPage();
 QList<QKeySequence> zoomIn();
 QKeySequence zoomOut();
 QKeySequence zoomReset();
-// Ctrl+Shift+0: "An Fenster anpassen", the largest zoom at which the whole layout fits.
-QKeySequence zoomToFit();
+// Ctrl+Shift+0: "An Fenster anpassen", the largest zoom at which the whole layout fits (the first
+// of the list; the second is the same keys on a German keyboard).
+QList<QKeySequence> zoomToFit();
 
 // F10, Shift+F10 and Ctrl+F10: step the listing of the page in view on, back, to the end.
 QKeySequence stepForward();

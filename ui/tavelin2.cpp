@@ -240,7 +240,8 @@ void TForm1::addKeys(Zoom *zoom)
         onKey(key, [zoom] { zoom->zoomIn(); });
     onKey(keymap::zoomOut(), [zoom] { zoom->zoomOut(); });
     onKey(keymap::zoomReset(), [zoom] { zoom->zoomReset(); });
-    onKey(keymap::zoomToFit(), [zoom] { zoom->zoomToFit(); });
+    for (const QKeySequence &key : keymap::zoomToFit())
+        onKey(key, [zoom] { zoom->zoomToFit(); });
     onKey(keymap::handbook(), [this] { showHandbook(); });
 
     // Stepping, and the worksheet, on the page in view.

@@ -78,7 +78,9 @@ std::string sameAfterWrappedLoop(bool withLoop)
            (withLoop ? facts::loopFromZero()
                      : "Eine Schleife der eigenen Fassung läuft " +
                            facts::passes(std::uint64_t{1} << 32) + ".") +
-           " Nach diesen Durchläufen steht zufällig derselbe Wert da.";
+           " Nach diesen Durchläufen steht derselbe Wert da, obwohl die Schleife etwas anderes "
+           "getan "
+           "hat als die Pascal-Schleife.";
 }
 
 } // namespace demos::teaching
