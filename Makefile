@@ -23,10 +23,14 @@ PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-win
 # tools (moc, uic, rcc); Qt's German texts and Liberation Sans are built into the program.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 nsis xz-utils \
                     qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick xdotool
+# The program in the browser: Debian's emscripten (with its clang/LLVM, binaryen and node-acorn),
+# the static Qt for WebAssembly built like the Windows one, and chromium for the browser tests.
+WEB_PACKAGES := cmake ninja-build emscripten node-acorn xz-utils googletest \
+                qt6-base-dev qt6-translations-l10n fonts-liberation2 chromium
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive texts windows-deps windows-qt windows-qt-archive windows package-windows \
-        test-windows clean
+        test-windows web-deps wasm-qt wasm-qt-archive web test-web-logic serve-web test-web clean
 
 all: build
 
@@ -107,6 +111,25 @@ package-windows: windows
 # started and uninstalled; ends with one line each (cmake/test-windows.sh).
 test-windows: package-windows
 	cmake/test-windows.sh
+
+# The static Qt for WebAssembly alone, into the cache (make web builds it first when it is
+# missing); QT_WASM_ARCHIVE=FILE takes a missing Qt from a prepared archive, as for Windows.
+QT_WASM_FROM = $(if $(QT_WASM_ARCHIVE),--from "$(QT_WASM_ARCHIVE)")
+wasm-qt: web-deps
+	cmake/qt-wasm.sh $(QT_WASM_FROM) >/dev/null
+
+# Packs the cached Qt for WebAssembly into OUT (named after its key), its checksum beside it.
+wasm-qt-archive: web-deps
+	@[ -n "$(OUT)" ] || { echo "usage: make wasm-qt-archive OUT=FILE.tar.xz" >&2; exit 2; }
+	cmake/qt-wasm.sh --archive "$(OUT)"
+
+web-deps:
+	$(MAKE) deps PACKAGES="$(WEB_PACKAGES)"
+
+# The logic's suite compiled to WebAssembly and run under node, in build-platforms/wasm/; ends
+# with "wasm: N passed, M failed". Needs emscripten only, not the Qt for WebAssembly.
+test-web-logic: web-deps
+	cmake/test-platform.sh wasm
 
 # The program with its launcher entry, icon and software-centre data under PREFIX; DESTDIR, when
 # given, is put in front of every path, as for staged installs.

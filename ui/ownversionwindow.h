@@ -10,12 +10,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "ownversion.h"
 #include "page.h"
+#include "stoptoken.h"
 
 class FocusFrame;
 class ListingEditor;
