@@ -126,6 +126,28 @@ wasm-qt-archive: web-deps
 web-deps:
 	$(MAKE) deps PACKAGES="$(WEB_PACKAGES)"
 
+# The program in the browser, in build-web/: index.html, the program's .js and .wasm and Qt's
+# loader, to be put on any web server as they are. The static Qt for WebAssembly is built once
+# (about 25 minutes of processor time) into the cache and reused, as for Windows.
+web: web-deps
+	qt=$$(cmake/qt-wasm.sh $(QT_WASM_FROM)) && \
+	{ grep -qsF "$$qt/" build-web/CMakeCache.txt || rm -rf build-web; } && \
+	TAVELIN_QT_WASM=$$qt cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web
+
+# Serves build-web/ on http://127.0.0.1:8080/ (WEB_PORT) until Ctrl+C.
+WEB_PORT ?= 8080
+serve-web: web
+	web/serve.py build-web --port $(WEB_PORT)
+
+# The browser's program in headless chromium, typed into and clicked by real key and mouse
+# events (web/test/test-web.mjs; puppeteer-core as pinned by web/test/package-lock.json); ends
+# with "web: N passed, M failed". The screenshots are left in build-web/.
+test-web: web
+	cd web/test && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	    npm ci --no-audit --no-fund --ignore-scripts; }
+	node web/test/test-web.mjs build-web
+
 # The logic's suite compiled to WebAssembly and run under node, in build-platforms/wasm/; ends
 # with "wasm: N passed, M failed". Needs emscripten only, not the Qt for WebAssembly.
 test-web-logic: web-deps
