@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -37,6 +38,8 @@ QString textOf(const QWidget *widget)
         return label->text();
     if (const auto *group = qobject_cast<const QGroupBox *>(widget))
         return group->title();
+    if (const auto *bar = qobject_cast<const QProgressBar *>(widget))
+        return bar->text();
     if (const auto *tabs = qobject_cast<const QTabWidget *>(widget))
         return tabs->tabText(tabs->currentIndex());
     return {};
@@ -61,6 +64,7 @@ QJsonObject described(const QWidget *widget)
     entry["geometry"] = QJsonArray{inParent.x(), inParent.y(), inParent.width(), inParent.height()};
     entry["text"] = textOf(widget);
     entry["focus"] = widget->hasFocus();
+    entry["enabled"] = widget->isEnabled();
     if (const auto *pages = qobject_cast<const PageControl *>(widget)) {
         QJsonArray tabs;
         for (int i = 0; i < pages->count(); ++i)

@@ -72,6 +72,18 @@ const probe = {
     },
 };
 
+// Waits until the named widget is visible and its entry satisfies the test; returns the entry.
+async function waitForWidget(page, name, test, seconds = 20) {
+    const until = Date.now() + seconds * 1000;
+    let last;
+    while (Date.now() < until) {
+        last = (await probe.widgets(page)).find(w => w.name === name);
+        if (last && test(last))
+            return last;
+    }
+    throw new Error(`${name} did not come to the state looked for; last: ${JSON.stringify(last)}`);
+}
+
 // Lets the program's event loop run until the page has drawn twice.
 async function settle(page) {
     await page.evaluate(() => new Promise(done =>
@@ -187,6 +199,34 @@ async function main() {
             await page.keyboard.press("Enter");
             await settle(page);
         }
+        // The own version (Strg+Umschalt+E): the page's listing agrees with the Pascal column; an endless
+        // listing runs in slices between the browser's own work, and Abbrechen ends it.
+        await showPage(page, 0);
+        await page.keyboard.down("Control");
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("KeyE");
+        await page.keyboard.up("Shift");
+        await page.keyboard.up("Control");
+        await waitForWidget(page, "OwnCalculate", w => w.enabled);
+        await clickAt(page, await probe.widget(page, "OwnCalculate"));
+        const numbers = await waitForWidget(page, "OwnNumbers", w => w.text !== "");
+        check("own version of page 1: Rechnen agrees with the Pascal column",
+              numbers.text.endsWith("Alle Ergebnisse sind gleich."), numbers.text);
+        const endless = "asm\nmov ebx, 0\n@1:\ninc ebx\nxor eax, ebx\njmp @1\nend";
+        await typeInto(page, "OwnEditor", endless);
+        await clickAt(page, await probe.widget(page, "OwnCalculate"));
+        const stepsOf = w => Number((w.text.match(/^(\d+) Schritte$/) || [])[1] || 0);
+        const first = await waitForWidget(page, "OwnProgress", w => stepsOf(w) > 0);
+        const later = await waitForWidget(page, "OwnProgress", w => stepsOf(w) > stepsOf(first));
+        check("an endless own version runs on while the page answers",
+              stepsOf(later) > stepsOf(first), `${first.text}, then ${later.text}`);
+        await clickAt(page, await probe.widget(page, "OwnCancel"));
+        const idle = await waitForWidget(page, "OwnCalculate", w => w.enabled);
+        check("Abbrechen ends the endless run", idle.enabled);
+        same("a cancelled run leaves the window as it was",
+             (await probe.widget(page, "OwnNumbers")).text, numbers.text);
+        await page.screenshot({path: path.join(folder, "own-version.png")});
+
         same("no script errors on the page", problems, []);
     } finally {
         await browser.close();
