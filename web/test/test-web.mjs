@@ -228,6 +228,14 @@ async function main() {
         await page.screenshot({path: path.join(folder, "own-version.png")});
 
         same("no script errors on the page", problems, []);
+
+        // A browser without WebAssembly gets a plain message instead of the program.
+        const bare = await browser.newPage();
+        await bare.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+        await bare.goto(url + "index.html");
+        const said = await bare.$eval("#status", element => element.textContent);
+        check("without WebAssembly: a plain German message",
+              said.startsWith("Dieser Browser kann kein WebAssembly ausführen"), said);
     } finally {
         await browser.close();
         server.kill();
