@@ -127,8 +127,8 @@ async function main() {
         executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
         headless: true,
         args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-               "--window-size=1024,768"],
-        defaultViewport: {width: 1024, height: 768},
+               "--window-size=1280,800"],
+        defaultViewport: {width: 1280, height: 800},
     });
     try {
         const page = await browser.newPage();
@@ -157,6 +157,15 @@ async function main() {
         same("the page's title", await page.title(), "Tavelin 2: Assemblerbefehle");
         const note = await page.$eval("#note", element => getComputedStyle(element).display);
         same("the loading note is gone", note, "none");
+        // The window at its own size, as on the desktop, with every control on the page.
+        const form = (await probe.windows(page)).find(w => w.name === "TForm1");
+        same("the window keeps its size", form && [form.width, form.height], [766, 525]);
+        const viewport = page.viewport();
+        const outside = (await probe.widgets(page))
+            .filter(w => w.window === "TForm1" && (w.x < 0 || w.y < 0 || w.x + w.width > viewport.width
+                                                  || w.y + w.height > viewport.height))
+            .map(w => `${w.name} at ${w.x},${w.y} ${w.width}×${w.height}`);
+        same("every control of the window lies on the page", outside, []);
 
         // Page 1 by real key presses and a click on Start.
         await typeInto(page, "Edit1", "300");
