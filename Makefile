@@ -23,10 +23,15 @@ PLATFORMS := i686-linux x86_64-linux-model aarch64-linux x86_64-windows i686-win
 # tools (moc, uic, rcc); Qt's German texts and Liberation Sans are built into the program.
 WINDOWS_PACKAGES := cmake ninja-build g++-mingw-w64-x86-64-posix googletest wine64 nsis xz-utils \
                     qt6-base-dev qt6-translations-l10n fonts-liberation2 xvfb imagemagick xdotool
+# The program in the browser: Debian's emscripten (with its clang/LLVM, binaryen and node-acorn),
+# the static Qt for WebAssembly built like the Windows one, and chromium for the browser tests.
+WEB_PACKAGES := cmake ninja-build emscripten node-acorn xz-utils googletest \
+                qt6-base-dev qt6-translations-l10n fonts-liberation2 chromium
 
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
-        exhaustive texts screenshots windows-deps windows-qt windows-qt-archive windows package-windows \
-        test-windows format format-check clean
+        exhaustive texts screenshots windows-deps windows-qt windows-qt-archive windows \
+        package-windows test-windows web-deps wasm-qt wasm-qt-archive web test-web-logic serve-web \
+        test-web format format-check clean
 
 all: build
 
@@ -118,6 +123,47 @@ package-windows: windows
 # started and uninstalled; ends with one line each (cmake/test-windows.sh).
 test-windows: package-windows
 	cmake/test-windows.sh
+
+# The static Qt for WebAssembly alone, into the cache (make web builds it first when it is
+# missing); QT_WASM_ARCHIVE=FILE takes a missing Qt from a prepared archive, as for Windows.
+QT_WASM_FROM = $(if $(QT_WASM_ARCHIVE),--from "$(QT_WASM_ARCHIVE)")
+wasm-qt: web-deps
+	cmake/qt-wasm.sh $(QT_WASM_FROM) >/dev/null
+
+# Packs the cached Qt for WebAssembly into OUT (named after its key), its checksum beside it.
+wasm-qt-archive: web-deps
+	@[ -n "$(OUT)" ] || { echo "usage: make wasm-qt-archive OUT=FILE.tar.xz" >&2; exit 2; }
+	cmake/qt-wasm.sh --archive "$(OUT)"
+
+web-deps:
+	$(MAKE) deps PACKAGES="$(WEB_PACKAGES)"
+
+# The program in the browser, in build-web/: index.html, the program's .js and .wasm and Qt's
+# loader, to be put on any web server as they are. The static Qt for WebAssembly is built once
+# (about 25 minutes of processor time) into the cache and reused, as for Windows.
+web: web-deps
+	qt=$$(cmake/qt-wasm.sh $(QT_WASM_FROM)) && \
+	{ grep -qsF "$$qt/" build-web/CMakeCache.txt || rm -rf build-web; } && \
+	TAVELIN_QT_WASM=$$qt cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web
+
+# Serves build-web/ on http://127.0.0.1:8080/ (WEB_PORT) until Ctrl+C.
+WEB_PORT ?= 8080
+serve-web: web
+	web/serve.py build-web --port $(WEB_PORT)
+
+# The browser's program in headless chromium, typed into and clicked by real key and mouse
+# events (web/test/test-web.mjs; puppeteer-core as pinned by web/test/package-lock.json); ends
+# with "web: N passed, M failed". The screenshots are left in build-web/.
+test-web: web
+	cd web/test && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	    npm ci --no-audit --no-fund --ignore-scripts; }
+	node web/test/test-web.mjs build-web
+
+# The logic's suite compiled to WebAssembly and run under node, in build-platforms/wasm/; ends
+# with "wasm: N passed, M failed". Needs emscripten only, not the Qt for WebAssembly.
+test-web-logic: web-deps
+	cmake/test-platform.sh wasm
 
 # The program with its launcher entry, icon and software-centre data under PREFIX; DESTDIR, when
 # given, is put in front of every path, as for staged installs.

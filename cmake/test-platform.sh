@@ -36,6 +36,11 @@ x86_64-windows)
     run=(/usr/lib/wine/wine64) registers=native ;;
 i686-windows)
     run=none registers=native ;;
+wasm)
+    # emcc's optimizer needs acorn, which Debian keeps outside the search path of a node of
+    # another origin. A build without threads cannot start one: those tests stay out.
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    run=("$source_dir/cmake/node-run.sh") registers=model left_out='*OnThreads*' ;;
 *)
     echo "unknown target $target" >&2
     exit 2 ;;

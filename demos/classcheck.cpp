@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <thread>
+#include <utility>
 
 #include "arguments.h"
 #include "worksheet.h"
@@ -15,6 +16,27 @@ namespace
 
 namespace ct = commandLine::texts;
 using worksheet::texts::fill;
+
+#if defined(__cpp_lib_jthread)
+using JoiningThread = std::jthread;
+#else
+// A thread joined when it goes, as std::jthread (which emscripten's libc++ lacks).
+class JoiningThread
+{
+public:
+    template <typename F> explicit JoiningThread(F &&f) : thread_(std::forward<F>(f)) {}
+    JoiningThread(JoiningThread &&) noexcept = default;
+    JoiningThread &operator=(JoiningThread &&) = delete;
+    ~JoiningThread()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+#endif
 
 FileOutcome checkOne(const pages::Page &page, const HandIn &handIn,
                      std::span<const std::vector<Integer>> sets, std::uint64_t stepLimit)
@@ -168,8 +190,11 @@ std::vector<FileOutcome> check(const pages::Page &page, std::span<const HandIn> 
     if (threads == 0)
         threads = std::max(1u, std::thread::hardware_concurrency());
     threads = unsigned(std::min<std::size_t>(threads, handIns.size()));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = 1; // a WebAssembly build without threads cannot start one
+#endif
     {
-        std::vector<std::jthread> pool;
+        std::vector<JoiningThread> pool;
         for (unsigned i = 1; i < threads; ++i)
             pool.emplace_back(work);
         work();

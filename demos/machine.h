@@ -12,13 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "integers.h"
 #include "listings.h"
+#include "stoptoken.h"
 
 namespace demos::machine
 {

@@ -40,10 +40,16 @@ struct PageClick {
     ClickResult (*click)(const std::string &first, const std::string &second);
 };
 
+// Each made from the pages' descriptors directly: a table made at start-up from the other
+// variables here could be made before them, as the order in which start-up makes variables
+// defined in a header is fixed for none of them.
 inline const PageClick arithmetic{&pages::arithmetic, clickArithmetic};
 inline const PageClick comparison{&pages::comparison, clickComparison};
 inline const PageClick doubleLoop{&pages::doubleLoop, clickDoubleLoop};
 inline const PageClick power{&pages::power, clickPower};
-inline const PageClick everyPage[] = {arithmetic, comparison, doubleLoop, power};
+inline const PageClick everyPage[] = {{&pages::arithmetic, clickArithmetic},
+                                      {&pages::comparison, clickComparison},
+                                      {&pages::doubleLoop, clickDoubleLoop},
+                                      {&pages::power, clickPower}};
 
 } // namespace demos::testing

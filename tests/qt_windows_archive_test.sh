@@ -2,10 +2,11 @@
 # Taking the Windows build's static Qt from a prepared archive (cmake/qt-windows.sh --from): an
 # archive of another key or with a wrong checksum is refused and leaves no Qt in the cache; a
 # good one is unpacked whole, and --archive packs it again with its checksum. The archives here
-# are small stand-ins of the folder's shape; nothing is built.
-# Run as: qt_windows_archive_test.sh <source dir> <scratch dir>
+# are small stand-ins of the folder's shape; nothing is built. The browser's Qt
+# (cmake/qt-wasm.sh) is taken and packed the same way: the third argument names its script.
+# Run as: qt_windows_archive_test.sh <source dir> <scratch dir> [script]
 set -uo pipefail
-script=$1/cmake/qt-windows.sh
+script=$1/cmake/${3:-qt-windows.sh}
 work=$2
 rm -rf "$work"
 mkdir -p "$work/cache" "$work/given"
@@ -43,7 +44,7 @@ expect_refused() { # <case> <archive> <pattern>
 }
 
 # Another key: refused by its name alone, with both keys named.
-other=qt-6.4.2-mingw64-0123456789ab.tar.xz
+other=${folder%-*}-0123456789ab.tar.xz
 make_archive "${other%.tar.xz}" "$work/given/$other"
 (cd "$work/given" && sha256sum "$other" >SHA256SUMS)
 expect_refused "other key" "$work/given/$other" "key 0123456789ab, but this machine's key is $key"

@@ -21,6 +21,10 @@
 #include <QTextDocument>
 #include <QThread>
 #include <QVBoxLayout>
+#if defined(Q_OS_WASM)
+#include <QPointer>
+#include <emscripten.h>
+#endif
 
 #include "clickonenter.h"
 #include "errorbox.h"
@@ -405,6 +409,25 @@ void OwnVersionWindow::calculate()
             },
             Qt::QueuedConnection);
     };
+#if defined(Q_OS_WASM) && !QT_CONFIG(thread)
+    // The browser's Qt has no threads: the run goes on the window's own, and at each report of
+    // progress gives the browser its turn (emscripten unwinds the stack and resumes it), so that
+    // the page is drawn, the bar moves and "Abbrechen" is heard.
+    options.progress = [show = options.progress](std::uint64_t steps) {
+        show(steps);
+        QCoreApplication::processEvents();
+        emscripten_sleep(0);
+    };
+    const QPointer<OwnVersionWindow> self(this);
+    runningHere_ = true;
+    setRunning(true);
+    const own::Outcome outcome = own::run(page_, listing, numbers, options);
+    if (!self)
+        return;
+    runningHere_ = false;
+    finished(outcome);
+    return;
+#endif
     auto run = std::make_shared<own::Outcome>();
     worker_ = QThread::create([run, listing, numbers, options, &page = page_] {
         *run = own::run(page, listing, numbers, options);

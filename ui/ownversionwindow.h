@@ -11,12 +11,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
-#include <stop_token>
 #include <string>
 #include <vector>
 
 #include "ownversion.h"
 #include "page.h"
+#include "stoptoken.h"
 
 class FocusFrame;
 class ListingEditor;
@@ -42,7 +42,7 @@ public:
 
     void calculate();
     void cancel();
-    bool running() const { return worker_ != nullptr; }
+    bool running() const { return worker_ != nullptr || runningHere_; }
     // Back to the page's listing; undoable in the editor.
     void reset();
     // A failure says why in a message box and changes nothing.
@@ -87,6 +87,7 @@ private:
     std::vector<std::pair<const demos::teaching::Repair *, QPushButton *>> suggestions_;
     StepPanel *panel_ = nullptr;
     QThread *worker_ = nullptr;
+    bool runningHere_ = false; // a run on the window's thread, where there are no others
     std::stop_source stop_;
     QString
         savedText_; // what needs no saving: the page's listing, or the file last read or written

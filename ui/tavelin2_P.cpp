@@ -27,6 +27,12 @@ int main(int argc, char *argv[])
     application.setDesktopFileName(QStringLiteral("de.tavelin.Tavelin2"));
     installPageControlAccessibility();
     TForm1 Form1;
+#if defined(Q_OS_WASM)
+    // Qt for WebAssembly shows every window full screen unless told otherwise: the window keeps
+    // its own size on the page, as on a desktop.
+    Form1.showNormal();
+#else
     Form1.show();
+#endif
     return application.exec();
 }

@@ -131,10 +131,11 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
         }
         for (const auto &[described, field] : page.fields) {
             watch(field);
+            // Captured by a copy of its own: clang before 16 cannot capture a structured binding.
             connect(field, &QLineEdit::cursorPositionChanged, this,
-                    [this, field] { caretMoved(field); });
+                    [this, field = field] { caretMoved(field); });
             connect(field, &QLineEdit::textEdited, this,
-                    [this, field] { fieldCauses_.remove(field); });
+                    [this, field = field] { fieldCauses_.remove(field); });
         }
     }
 }
