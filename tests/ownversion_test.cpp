@@ -342,14 +342,14 @@ INSTANTIATE_TEST_SUITE_P(
                     Status::Differ,
                     {"x1 anders", "x2 anders", "x4 anders", "x5 anders"},
                     "x1 ist ein Word"},
-        VerdictCase{
-            "SameAfterTwoToThe32Passes",
-            &pages::power,
-            "mov eax, 1\nmov ecx, expon\n@a1:\nmul basis\nloop @a1\nmov erg, eax",
-            {3, 0},
-            Status::Agree,
-            {"erg gleich"},
-            "Gleiche Werte, aber nicht, weil die Schleife übersprungen wurde. Beginnt ECX mit 0"}),
+        VerdictCase{"SameAfterTwoToThe32Passes",
+                    &pages::power,
+                    "mov eax, 1\nmov ecx, expon\n@a1:\nmul basis\nloop @a1\nmov erg, eax",
+                    {3, 0},
+                    Status::Agree,
+                    {"erg gleich"},
+                    "Gleiche Werte, aber nicht, weil die eigene Schleife übersprungen wurde. "
+                    "Beginnt ECX mit 0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Verdicts, AnOutcomeWithoutResultsNeverAgrees)

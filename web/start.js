@@ -25,9 +25,20 @@
         say(text);
     }
 
-    if (typeof WebAssembly !== "object" || typeof QtLoader !== "function") {
+    if (typeof WebAssembly !== "object") {
         fail("Dieser Browser kann kein WebAssembly ausführen, und ohne WebAssembly läuft Tavelin 2 "
-             + "nicht im Browser. Jeder aktuelle Browser (Firefox, Chrome, Edge, Safari) kann es.");
+             + "nicht im Browser. Jeder aktuelle Browser (Firefox, Chrome, Edge, Safari) kann es, "
+             + "wenn es nicht in seinen Einstellungen ausgeschaltet ist.");
+        return;
+    }
+    if (typeof QtLoader !== "function") {
+        fail("Eine Datei des Programms (qtloader.js) fehlt auf dem Server. Bitte der Lehrkraft "
+             + "Bescheid sagen.");
+        return;
+    }
+    if (location.protocol === "file:") {
+        fail("Diese Seite wurde als Datei geöffnet. Tavelin 2 läuft im Browser nur, wenn die Seite "
+             + "von einem Webserver kommt.");
         return;
     }
 
@@ -51,16 +62,17 @@
                 pull: function (controller) {
                     return reader.read().then(function (part) {
                         if (part.done) {
+                            say("Das Programm wird gestartet …");
                             controller.close();
                             return;
                         }
                         received += part.value.byteLength;
                         if (total > 0) {
                             progress.value = received;
-                            say("Das Programm wird geladen … " + megabytes(received) + " von "
-                                + megabytes(total) + " MB");
+                            say("Das Programm wird geladen: " + megabytes(received) + " von "
+                                + megabytes(total) + " MB …");
                         } else {
-                            say("Das Programm wird geladen … " + megabytes(received) + " MB");
+                            say("Das Programm wird geladen: " + megabytes(received) + " MB …");
                         }
                         controller.enqueue(part.value);
                     });
@@ -82,13 +94,17 @@
                 say("Das Programm wird übersetzt …");
         },
         showError: function (text) {
-            fail("Das Programm konnte nicht geladen werden: " + text);
+            fail("Das Programm konnte nicht geladen werden (Meldung des Browsers: " + text + ").");
         },
         showExit: function () {
             if (!loader.crashed)
                 return;
-            fail("Das Programm ist abgebrochen" + (loader.exitText ? ": " + loader.exitText : "")
-                 + ". Lädt man die Seite neu, startet es wieder.");
+            const said = loader.exitText ? " (Meldung des Browsers: " + loader.exitText + ")" : "";
+            if (!shown) // the download or the start failed
+                fail("Das Programm konnte nicht geladen werden" + said + ".");
+            else
+                fail("Das Programm ist abgestürzt" + said + ". Lädt man die Seite neu, startet es "
+                     + "wieder; was im Programm gespeichert war, ist dann weg.");
         },
         showCanvas: function () {
             if (shown)
@@ -100,8 +116,10 @@
         },
     });
     if (!loader.webGLSupported) {
-        fail("Dieser Browser zeichnet kein WebGL, und ohne WebGL kann Tavelin 2 sein Fenster nicht "
-             + "zeichnen. In den Einstellungen des Browsers heißt es oft „Hardwarebeschleunigung“.");
+        fail("In diesem Browser ist WebGL nicht verfügbar oder ausgeschaltet, und ohne WebGL kann "
+             + "Tavelin 2 sein Fenster nicht zeichnen. Oft hilft es, in den Einstellungen des "
+             + "Browsers die „Hardwarebeschleunigung“ (bei Chrome „Grafikbeschleunigung“) "
+             + "einzuschalten.");
         return;
     }
     window.tavelinLoader = loader;

@@ -74,13 +74,12 @@ std::string writtenBeyond(const std::vector<std::string> &names)
 
 std::string sameAfterWrappedLoop(bool withLoop)
 {
-    return "Gleiche Werte, aber nicht, weil die Schleife übersprungen wurde. " +
+    return "Gleiche Werte, aber nicht, weil die eigene Schleife übersprungen wurde. " +
            (withLoop ? facts::loopFromZero()
-                     : "Eine Schleife der eigenen Fassung läuft " +
-                           facts::passes(std::uint64_t{1} << 32) + ".") +
-           " Nach diesen Durchläufen steht derselbe Wert da, obwohl die Schleife etwas anderes "
-           "getan "
-           "hat als die Pascal-Schleife.";
+                     : "Eine Schleife der eigenen Fassung ist " +
+                           facts::passes(std::uint64_t{1} << 32) + " gelaufen.") +
+           " Dass danach dieselben Werte wie in der Pascal-Spalte stehen, liegt also nicht daran, "
+           "dass beide Schleifen dasselbe getan haben.";
 }
 
 } // namespace demos::teaching
