@@ -78,6 +78,8 @@ int main(int argc, char *argv[])
         std::cerr << "cannot make " << argv[1] << "\n";
         return 1;
     }
+    // A dialog that never showed, or a click that never ended, must not hold a test run.
+    QTimer::singleShot(120000, [] { qFatal("the pictures took more than two minutes"); });
     TForm1 form;
     form.show();
     form.activateWindow();
