@@ -6,23 +6,24 @@
 #include <algorithm>
 #include <vector>
 
-#include "arithmetic.h"
-#include "comparison.h"
-#include "doubleloop.h"
 #include "fakes.h"
-#include "pages.h"
-#include "power.h"
+#include "pages/arithmetic.h"
+#include "pages/comparison.h"
+#include "pages/doubleloop.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
+#include "pages/power.h"
 #include "reference_loop.h"
-#include "stepping.h"
-#include "worksheet.h"
+#include "teaching/stepping.h"
+#include "worksheets/worksheet.h"
 
 namespace
 {
 
-using demos::Integer;
-using demos::testing::MemoryBox;
-using demos::testing::MemoryBusy;
-using demos::testing::MemoryField;
+using tavelin::Integer;
+using tavelin::testing::MemoryBox;
+using tavelin::testing::MemoryBusy;
+using tavelin::testing::MemoryField;
 
 constexpr int repetitions = 5;
 
@@ -51,8 +52,8 @@ void doubleLoop(benchmark::State &state, void (*loop)(Integer))
         ->DisplayAggregatesOnly()
 
 TAVELIN_LOOP_BENCHMARK(reference, bench::referenceLoop);
-TAVELIN_LOOP_BENCHMARK(highLevel, demos::highLevelLoop);
-TAVELIN_LOOP_BENCHMARK(registerLevel, demos::registerLevelLoop);
+TAVELIN_LOOP_BENCHMARK(highLevel, tavelin::highLevelLoop);
+TAVELIN_LOOP_BENCHMARK(registerLevel, tavelin::registerLevelLoop);
 
 // The high-level boxes are never cleared by the pages; emptying them between clicks keeps the
 // measurement from turning into one of a growing vector.
@@ -60,9 +61,9 @@ void arithmeticClick(benchmark::State &state)
 {
     MemoryField edit1("300"), edit2("300");
     MemoryBox memo2, memo4;
-    demos::ArithmeticPage page{edit1, edit2, memo2, memo4};
+    tavelin::ArithmeticPage page{edit1, edit2, memo2, memo4};
     for (auto _ : state) {
-        demos::arithmeticClick(page);
+        tavelin::arithmeticClick(page);
         memo2.lines.clear();
     }
 }
@@ -71,9 +72,9 @@ void comparisonClick(benchmark::State &state)
 {
     MemoryField edit3("300"), edit4("-5");
     MemoryBox memo6, memo8;
-    demos::ComparisonPage page{edit3, edit4, memo6, memo8};
+    tavelin::ComparisonPage page{edit3, edit4, memo6, memo8};
     for (auto _ : state) {
-        demos::comparisonClick(page);
+        tavelin::comparisonClick(page);
         memo6.lines.clear();
         memo8.lines.clear();
     }
@@ -84,9 +85,9 @@ void powerClick(benchmark::State &state, const char *expon)
     MemoryField edit6("3"), edit7(expon);
     MemoryBox memo15, memo16;
     MemoryBusy busy;
-    demos::PowerPage page{edit6, edit7, memo15, memo16, busy};
+    tavelin::PowerPage page{edit6, edit7, memo15, memo16, busy};
     for (auto _ : state) {
-        demos::powerClick(page);
+        tavelin::powerClick(page);
         memo15.lines.clear();
     }
 }
@@ -103,10 +104,13 @@ BENCHMARK_CAPTURE(powerClick, expon1000000, "1000000")->TAVELIN_CLICK_OPTIONS;
 // One move of a step session: the session changes its position and shows the state there, which
 // the machine computes directly. To end shows the last step, Back the one before it, Step one
 // from the middle of the loop; each shows the state before it as well, for the changed marks.
-class NullPanel : public demos::stepping::StepView
+class NullPanel : public tavelin::stepping::StepView
 {
 public:
-    void present(const demos::stepping::Shown &shown) override { benchmark::DoNotOptimize(&shown); }
+    void present(const tavelin::stepping::Shown &shown) override
+    {
+        benchmark::DoNotOptimize(&shown);
+    }
 };
 
 enum class Move { toEnd, back, step };
@@ -114,14 +118,14 @@ enum class Move { toEnd, back, step };
 void stepping(benchmark::State &state, Integer expon, Move move)
 {
     NullPanel panel;
-    demos::stepping::Session session(panel);
-    const auto program = demos::machine::Program::power(3, expon);
-    session.begin(demos::pages::power, program);
+    tavelin::stepping::Session session(panel);
+    const auto program = listings::powerProgram(3, expon);
+    session.begin(tavelin::pages::power, program);
     if (move == Move::back)
         session.toEnd();
     for (auto _ : state) {
         state.PauseTiming();
-        session.begin(demos::pages::power, program);
+        session.begin(tavelin::pages::power, program);
         if (move == Move::back)
             session.toEnd();
         state.ResumeTiming();
@@ -146,12 +150,12 @@ TAVELIN_STEP_BENCHMARK(step_exponMinus1, -1, Move::step);
 
 // A worksheet's data: the sheet with its trace table from the step model, and its CSV. Loops of
 // 2^32 passes cost no more than short ones; the longest table shows mostPassesInFull passes.
-void worksheet(benchmark::State &state, const demos::pages::Page *page,
-               demos::machine::Program program, std::uint64_t passes)
+void worksheet(benchmark::State &state, const tavelin::pages::Page *page,
+               tavelin::machine::Program program, std::uint64_t passes)
 {
     for (auto _ : state) {
-        const auto sheet = demos::worksheet::sheetFor(*page, program, passes);
-        benchmark::DoNotOptimize(demos::worksheet::csv(sheet.trace));
+        const auto sheet = tavelin::worksheet::sheetFor(*page, program, passes);
+        benchmark::DoNotOptimize(tavelin::worksheet::csv(sheet.trace));
     }
 }
 
@@ -161,12 +165,13 @@ void worksheet(benchmark::State &state, const demos::pages::Page *page,
         ->Repetitions(repetitions)                                                                 \
         ->DisplayAggregatesOnly()
 
-using demos::machine::Program;
-namespace pages = demos::pages;
-TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, pages::arithmetic, Program::arithmetic(300, 300), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, Program::doubleLoop(0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, Program::power(3, 0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, Program::doubleLoop(0),
-                            demos::worksheet::mostPassesInFull);
+using tavelin::machine::Program;
+namespace pages = tavelin::pages;
+TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, pages::arithmetic,
+                            listings::arithmeticProgram(300, 300), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, listings::doubleLoopProgram(0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, listings::powerProgram(3, 0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, listings::doubleLoopProgram(0),
+                            tavelin::worksheet::mostPassesInFull);
 
 } // namespace

@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "classcheck.h"
-#include "listings.h"
-#include "pages.h"
+#include "commandline/classcheck.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
 
 namespace
 {
 
-namespace cc = demos::classCheck;
-using demos::Integer;
+namespace cc = tavelin::classCheck;
+using tavelin::Integer;
 
 // The page's own listing, a version that leaves out a line, and one with a typo, in turn.
 std::vector<cc::HandIn> typicalClass(int page, std::size_t count)
 {
-    const std::string listing(demos::listings::text(demos::listings::page(page).registerLevel));
+    const std::string listing(tavelin::listings::text(tavelin::listings::page(page).registerLevel));
     std::string shorter = listing; // without its first instruction
     const std::size_t first = shorter.find('\n') + 1;
     shorter.erase(first, shorter.find('\n', first) + 1 - first);
@@ -37,8 +37,8 @@ void typical(benchmark::State &state, int page, std::vector<std::vector<Integer>
     const auto handIns = typicalClass(page, 200);
     const auto threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
-        const auto outcomes = cc::check(demos::pages::all()[std::size_t(page - 1)], handIns, sets,
-                                        demos::machine::defaultStepLimit, threads);
+        const auto outcomes = cc::check(tavelin::pages::all()[std::size_t(page - 1)], handIns, sets,
+                                        tavelin::machine::defaultStepLimit, threads);
         benchmark::DoNotOptimize(outcomes.data());
     }
     state.counters["files"] = double(handIns.size());
@@ -52,7 +52,7 @@ void endless(benchmark::State &state)
     const std::vector<std::vector<Integer>> sets = {{300, 300}};
     const auto limit = static_cast<std::uint64_t>(state.range(0));
     for (auto _ : state) {
-        const auto outcomes = cc::check(demos::pages::arithmetic, handIns, sets, limit, 1);
+        const auto outcomes = cc::check(tavelin::pages::arithmetic, handIns, sets, limit, 1);
         benchmark::DoNotOptimize(outcomes.data());
     }
     state.counters["steps"] = double(limit);

@@ -14,16 +14,17 @@
 #include <thread>
 #include <vector>
 
-#include "machine.h"
-#include "machine_alu.h"
+#include "machine/machine.h"
+#include "machine/machine_alu.h"
 #include "nativeflags.h"
-#include "registers.h"
+#include "pages/listings.h"
+#include "pages/registers.h"
 
 namespace
 {
 
-using demos::Integer;
-using demos::Word;
+using tavelin::Integer;
+using tavelin::Word;
 
 struct Tally {
     std::uint64_t compared = 0;
@@ -44,11 +45,11 @@ void noteDifference(Tally &tally, const char *what, long long first, long long s
 
 #if TAVELIN_HAVE_NATIVE
 
-namespace alu = demos::machine::alu;
-namespace machine = demos::machine;
-using demos::listings::Op;
-using demos::listings::Reg;
-using demos::listings::Var;
+namespace alu = tavelin::machine::alu;
+namespace machine = tavelin::machine;
+using tavelin::listings::Op;
+using tavelin::listings::Reg;
+using tavelin::listings::Var;
 
 // What the machine says of one pair of page 1: the flags after add, sub and mul (all unknown
 // before), DX after mul, and what is stored.
@@ -107,7 +108,7 @@ alu::FlagBits flagsOf(const machine::State &state)
 // The same from whole runs of the listings, one instruction at a time.
 PageOne pageOneByStepping(Word A, Word B)
 {
-    const machine::Program program = machine::Program::arithmetic(A, B);
+    const machine::Program program = listings::arithmeticProgram(A, B);
     PageOne p;
     p.add = flagsOf(program.at(3));
     p.sub = flagsOf(program.at(6));
@@ -116,18 +117,18 @@ PageOne pageOneByStepping(Word A, Word B)
     p.dx = afterMul.get(Reg::DX).value_or(0x10000);
     const machine::State end = program.end();
     const auto x = [&end](Var v) { return end.variable(v).value_or(0x10000); };
-    p.x1 = x(Var::x1);
-    p.x2 = x(Var::x2);
-    p.x3 = x(Var::x3);
-    p.x4 = B != 0 ? x(Var::x4) : 0;
-    p.x5 = B != 0 ? x(Var::x5) : 0;
+    p.x1 = x(listings::var::x1);
+    p.x2 = x(listings::var::x2);
+    p.x3 = x(listings::var::x3);
+    p.x4 = B != 0 ? x(listings::var::x4) : 0;
+    p.x5 = B != 0 ? x(listings::var::x5) : 0;
     return p;
 }
 
 PageTwo pageTwoByStepping(Word A, Word B)
 {
-    const machine::Program program = machine::Program::comparison(A, B);
-    return {flagsOf(program.at(2)), program.end().variable(Var::x1).value_or(0)};
+    const machine::Program program = listings::comparisonProgram(A, B);
+    return {flagsOf(program.at(2)), program.end().variable(listings::var::x1).value_or(0)};
 }
 
 // The machine's flags against the processor's, where the processor defines them; the others
@@ -151,7 +152,7 @@ bool pageOneAgrees(Word A, Word B)
         return false;
     if (B == 0) // the processor stops at div
         return true;
-    const demos::ArithmeticRegisters native = demos::native::arithmetic(A, B);
+    const tavelin::ArithmeticRegisters native = tavelin::native::arithmetic(A, B);
     return p.x1 == native.x1 && p.x2 == native.x2 && p.x3 == native.x3 && p.x4 == native.x4 &&
            p.x5 == native.x5;
 }
@@ -160,7 +161,7 @@ bool pageTwoAgrees(Word A, Word B)
 {
     const PageTwo p = pageTwoByKinds(A, B);
     return sameFlags(p.cmp, nativeflags::cmp16(A, B), true) &&
-           p.x1 == demos::native::comparison(A, B);
+           p.x1 == tavelin::native::comparison(A, B);
 }
 
 void pagesOneAndTwo(std::uint32_t firstA, std::uint32_t endA, Tally &arithmetic, Tally &comparison)
@@ -190,7 +191,7 @@ void pageFour(const std::vector<Integer> &bases, std::size_t first, std::size_t 
         for (Integer expon = 1; expon <= 64; ++expon) {
             eax = alu::multiply(Op::Mul, 32, eax, basis).low;
             ++power.compared;
-            if (eax != static_cast<std::uint32_t>(demos::native::power(bases[i], expon)))
+            if (eax != static_cast<std::uint32_t>(tavelin::native::power(bases[i], expon)))
                 noteDifference(power, "page 4", bases[i], expon);
         }
     }
@@ -245,7 +246,7 @@ Tally samplesAgree(const std::vector<Integer> &bases)
             if (expon % 9 != 1)
                 continue;
             ++tally.compared;
-            if (eax != static_cast<std::uint32_t>(demos::model::power(bases[i], expon)))
+            if (eax != static_cast<std::uint32_t>(tavelin::model::power(bases[i], expon)))
                 noteDifference(tally, "page 4 kinds against stepping", bases[i], expon);
         }
     }

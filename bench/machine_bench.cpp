@@ -8,30 +8,31 @@
 #include <random>
 #include <vector>
 
-#include "assembler.h"
-#include "machine.h"
+#include "machine/assembler.h"
+#include "machine/machine.h"
+#include "pages/listings.h"
+#include "pages/registers.h"
 #include "reference_loop.h"
-#include "registers.h"
 
 namespace
 {
 
-using demos::Integer;
-using demos::Word;
-using demos::listings::Var;
-namespace machine = demos::machine;
+using tavelin::Integer;
+using tavelin::Word;
+using tavelin::listings::Var;
+namespace machine = tavelin::machine;
 
 // A listing's text assembled for its page and run; the program keeps the table it runs on.
 struct Own {
-    demos::assembler::Assembled code;
+    tavelin::assembler::Assembled code;
     machine::Program program;
 };
 
 Own runOwn(int page, const std::string &text, std::vector<std::pair<Var, std::uint32_t>> inputs,
            bool closedForms)
 {
-    const demos::listings::Page &p = demos::listings::page(page);
-    const auto assembled = *demos::assembler::assemble(text, p.declarations).assembled;
+    const tavelin::listings::Page &p = tavelin::listings::page(page);
+    const auto assembled = *tavelin::assembler::assemble(text, p.declarations).assembled;
     machine::RunOptions options;
     options.closedForms = closedForms;
     return {assembled, machine::Program::run({assembled.listing(), std::move(inputs),
@@ -41,7 +42,7 @@ Own runOwn(int page, const std::string &text, std::vector<std::pair<Var, std::ui
 
 std::string pageListing(int page)
 {
-    return demos::listings::text(demos::listings::page(page).registerLevel);
+    return tavelin::listings::text(tavelin::listings::page(page).registerLevel);
 }
 
 // Page 4's listing, unchanged, interpreted instruction by instruction (the closed form off).
@@ -49,7 +50,8 @@ void powerInterpreted(benchmark::State &state)
 {
     const auto expon = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
-        const Own own = runOwn(4, pageListing(4), {{Var::basis, 3}, {Var::expon, expon}}, false);
+        const Own own = runOwn(4, pageListing(4),
+                               {{listings::var::basis, 3}, {listings::var::expon, expon}}, false);
         benchmark::DoNotOptimize(own.program.steps());
     }
 }
@@ -58,7 +60,7 @@ void powerNative(benchmark::State &state)
 {
     const auto expon = static_cast<Integer>(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(demos::registers::power(3, expon));
+        benchmark::DoNotOptimize(tavelin::registers::power(3, expon));
 }
 
 // Page 3's shown loop as a learner's version: A stores into x, interpreted or worked out at once.
@@ -66,7 +68,7 @@ void shownLoop(benchmark::State &state, bool closedForms)
 {
     const auto A = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
-        const Own own = runOwn(3, pageListing(3), {{Var::A, A}}, closedForms);
+        const Own own = runOwn(3, pageListing(3), {{listings::var::A, A}}, closedForms);
         benchmark::DoNotOptimize(own.program.steps());
     }
 }
@@ -91,7 +93,7 @@ void shownLoopNative(Word *x, Integer A)
 
 void shownLoopNativeBench(benchmark::State &state)
 {
-    static std::vector<Word> x(demos::listings::elementsOfX);
+    static std::vector<Word> x(tavelin::listings::elementsOfX);
     const auto A = static_cast<Integer>(state.range(0));
     for (auto _ : state) {
         shownLoopNative(x.data(), A);
@@ -110,7 +112,7 @@ void learnersDoubleLoop(benchmark::State &state)
                              "mov [esi + eax*2], ax\ninc eax\ncmp eax, A\njle @innen\n"
                              "inc edx\ncmp edx, A\njle @aussen";
     for (auto _ : state) {
-        const Own own = runOwn(3, text, {{Var::A, A}}, true);
+        const Own own = runOwn(3, text, {{listings::var::A, A}}, true);
         benchmark::DoNotOptimize(own.program.elementsAt(own.program.steps()));
     }
 }
@@ -132,15 +134,15 @@ const Own &nearTheLimit()
                                   "mov esi, 4000\n@o:\nmov edi, offset x\nmov ebx, 0\n"
                                   "mov ecx, 0\n@1:\nmov [ebx + edi], cx\nadd ebx, 2\ninc ecx\n"
                                   "cmp ecx, A\njne @1\ndec esi\njnz @o",
-                                  {{Var::A, 50000}}, false);
+                                  {{listings::var::A, 50000}}, false);
     return own;
 }
 
 // Page 4's listing interpreted for 10^9 instructions.
 const Own &powerNearTheLimit()
 {
-    static const Own own =
-        runOwn(4, pageListing(4), {{Var::basis, 3}, {Var::expon, 499'999'998}}, false);
+    static const Own own = runOwn(
+        4, pageListing(4), {{listings::var::basis, 3}, {listings::var::expon, 499'999'998}}, false);
     return own;
 }
 

@@ -3,17 +3,17 @@
 
 #include <cstdint>
 
-#include "doubleloop.h"
+#include "pages/doubleloop.h"
 
 namespace bench
 {
 
-void referenceLoop(demos::Integer A)
+void referenceLoop(tavelin::Integer A)
 {
     if (A < 1)
         return;
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-    demos::Word *element;
+    tavelin::Word *element;
     std::uint32_t step;
     // Early-clobber on every output: `pass` starts equal to A, and were they given the same
     // register, each pass would be one step shorter than the last.
@@ -29,13 +29,13 @@ void referenceLoop(demos::Integer A)
                  "dec %[pass]\n\t"
                  "jnz 1b"
                  : [element] "=&r"(element), [step] "=&r"(step), [pass] "+&r"(pass)
-                 : [x] "r"(demos::x.data()), [A] "r"(A)
+                 : [x] "r"(tavelin::x.data()), [A] "r"(A)
                  : "cc", "memory");
 #else
-    volatile demos::Word *const elements = demos::x.data();
-    for (demos::Integer pass = 0; pass < A; ++pass)
-        for (demos::Integer i = 1; i <= A; ++i)
-            elements[i] = static_cast<demos::Word>(i);
+    volatile tavelin::Word *const elements = tavelin::x.data();
+    for (tavelin::Integer pass = 0; pass < A; ++pass)
+        for (tavelin::Integer i = 1; i <= A; ++i)
+            elements[i] = static_cast<tavelin::Word>(i);
 #endif
 }
 

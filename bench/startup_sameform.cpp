@@ -7,7 +7,7 @@
 #include <QGroupBox>
 #include <QPlainTextEdit>
 
-#include "pages.h"
+#include "pages/pages.h"
 #include "pagewidgets.h"
 #include "steppanel.h"
 #include "ui_tavelin2.h"
@@ -15,10 +15,10 @@
 namespace
 {
 
-void showListing(QWidget &window, std::string_view box, demos::listings::Listing listing)
+void showListing(QWidget &window, std::string_view box, tavelin::listings::Listing listing)
 {
     window.findChild<QPlainTextEdit *>(QString::fromUtf8(box.data(), qsizetype(box.size())))
-        ->setPlainText(QString::fromStdString(demos::listings::text(listing)));
+        ->setPlainText(QString::fromStdString(tavelin::listings::text(listing)));
 }
 
 QFont pixelFont(int pixels)
@@ -37,7 +37,7 @@ int main(int argc, char *argv[])
     window.setFont(pixelFont(10));
     Ui::TForm1 form;
     form.setupUi(&window);
-    for (const demos::pages::Page &page : demos::pages::all()) {
+    for (const tavelin::pages::Page &page : tavelin::pages::all()) {
         showListing(window, page.boxes.highLevelListing, page.highLevel());
         showListing(window, page.boxes.registerListing, page.registerLevel());
         const PageWidgets widgets = findPageWidgets(window, page);

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "memoryform.h"
-#include "pages.h"
-#include "worksheet.h"
+#include "pages/memoryform.h"
+#include "pages/pages.h"
 #include "worksheetprint.h"
+#include "worksheets/worksheet.h"
 
 namespace
 {
 
-namespace ws = demos::worksheet;
+namespace ws = tavelin::worksheet;
 
 // Fonts need a QGuiApplication; the offscreen platform needs no display. It is kept to the end
 // of the process, as in a program.
@@ -29,11 +29,11 @@ void needsApplication()
 
 // The click is the page's own, run once; what is timed is what the dialog and the command line
 // do with it: the sheet from the step model and its PDF.
-void worksheetPdf(benchmark::State &state, const demos::pages::Page *page,
+void worksheetPdf(benchmark::State &state, const tavelin::pages::Page *page,
                   std::vector<std::string> numbers, std::uint64_t passes, ws::Version version)
 {
     needsApplication();
-    const demos::ClickResult click = demos::clickOn(*page, numbers);
+    const tavelin::ClickResult click = tavelin::clickOn(*page, numbers);
     ws::Options options;
     options.version = version;
     for (auto _ : state)
@@ -46,7 +46,7 @@ void worksheetPdf(benchmark::State &state, const demos::pages::Page *page,
         ->Repetitions(5)                                                                           \
         ->DisplayAggregatesOnly()
 
-namespace pages = demos::pages;
+namespace pages = tavelin::pages;
 using Numbers = std::vector<std::string>;
 TAVELIN_PDF_BENCHMARK(page1_A300_B300_class, pages::arithmetic, (Numbers{"300", "300"}), 3,
                       ws::Version::classroom);

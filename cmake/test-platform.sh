@@ -60,10 +60,10 @@ if ! cmake --preset "$target" >"$dir/configure.log" 2>&1; then
 fi
 cmake --build --preset "$target" || finish "$target: building failed" 1
 
-# Which register-level code the pages call: their objects refer to demos::native:: only when
+# Which register-level code the pages call: their objects refer to tavelin::native:: only when
 # the native instructions are in use.
 nm=$(sed -n 's/^CMAKE_NM:FILEPATH=//p' "$dir/CMakeCache.txt")
-native_calls=$("$nm" -C "$dir/demos/libdemos.a" | grep -c ' U demos::native::')
+native_calls=$("$nm" -C "$dir/pages/libpages.a" | grep -c ' U tavelin::native::')
 if [ "$registers" = native ] && [ "$native_calls" -eq 0 ]; then
     finish "$target: the pages do not call the native register-level code" 1
 elif [ "$registers" = model ] && [ "$native_calls" -ne 0 ]; then
@@ -75,8 +75,8 @@ if [ "${run[*]-}" = none ]; then
     finish "$target: built" 0
 fi
 
-binary=$dir/tests/demos_tests
-log=$dir/demos_tests.log
+binary=$dir/tests/logic_tests
+log=$dir/logic_tests.log
 [ -f "$binary.exe" ] && binary=$binary.exe
 # A suite that hangs ends after 20 minutes (the whole suite takes about 2 under QEMU) and is
 # reported as not finished.

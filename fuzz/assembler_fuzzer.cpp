@@ -13,17 +13,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "assembler.h"
-#include "machine.h"
-#include "ownversion.h"
-#include "pages.h"
+#include "machine/assembler.h"
+#include "machine/machine.h"
+#include "ownversion/ownversion.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
 
 namespace
 {
 
-namespace assembler = demos::assembler;
-namespace listings = demos::listings;
-namespace machine = demos::machine;
+namespace assembler = tavelin::assembler;
+namespace listings = tavelin::listings;
+namespace machine = tavelin::machine;
 
 constexpr std::uint64_t stepLimit = 5000;
 
@@ -147,29 +148,29 @@ void runBothWays(int number, const listings::Page &page, const assembler::Assemb
 
 void checkOwnVersion(int number, const std::string &text)
 {
-    const demos::pages::Page &page = demos::pages::all()[static_cast<std::size_t>(number - 1)];
-    for (const auto &suggestion : demos::ownVersion::suggestions(page, text)) {
+    const tavelin::pages::Page &page = tavelin::pages::all()[static_cast<std::size_t>(number - 1)];
+    for (const auto &suggestion : tavelin::ownVersion::suggestions(page, text)) {
         const int lines = lineCount(suggestion.repaired.text);
         check(!suggestion.repaired.changedLines.empty(), "a repair that changes nothing", number,
               text);
         for (const int line : suggestion.repaired.changedLines)
             check(line >= 0 && line < lines, "a changed line outside the text", number, text);
         // a second application goes on to a later line it reads, if there is one
-        const auto again = demos::teaching::apply(*suggestion.repair, suggestion.repaired.text);
+        const auto again = tavelin::teaching::apply(*suggestion.repair, suggestion.repaired.text);
         check(suggestion.repaired.text != text &&
                   (!again || again->text != suggestion.repaired.text),
               "a repair offered that changes nothing", number, text);
     }
     machine::RunOptions options;
     options.stepLimit = stepLimit;
-    std::vector<demos::Integer> numbers;
+    std::vector<tavelin::Integer> numbers;
     for (std::size_t i = 0; i < page.fields.size(); ++i) // small, negative ones among them
-        numbers.push_back(static_cast<demos::Integer>(text.size() * (i + 3) % 100) - 7);
-    const auto outcome = demos::ownVersion::run(page, text, numbers, options);
+        numbers.push_back(static_cast<tavelin::Integer>(text.size() * (i + 3) % 100) - 7);
+    const auto outcome = tavelin::ownVersion::run(page, text, numbers, options);
     for (const auto &result : outcome.results)
         check((result.verdict == "gleich") == (result.own == result.highLevel),
               "a verdict that does not match its values", number, text);
-    check(outcome.status() != demos::ownVersion::Status::Agree || !outcome.results.empty(),
+    check(outcome.status() != tavelin::ownVersion::Status::Agree || !outcome.results.empty(),
           "all agree with nothing compared", number, text);
 }
 

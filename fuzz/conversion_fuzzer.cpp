@@ -7,22 +7,22 @@
 #include <cstring>
 #include <string>
 
-#include "arithmetic.h"
-#include "comparison.h"
-#include "conversion.h"
-#include "doubleloop.h"
 #include "fakes.h"
+#include "pages/arithmetic.h"
+#include "pages/comparison.h"
+#include "pages/conversion.h"
+#include "pages/doubleloop.h"
+#include "pages/power.h"
 #include "plain_rules.h"
-#include "power.h"
 
 namespace
 {
 
-using demos::Integer;
-using demos::Word;
-using demos::testing::MemoryBox;
-using demos::testing::MemoryBusy;
-using demos::testing::MemoryField;
+using tavelin::Integer;
+using tavelin::Word;
+using tavelin::testing::MemoryBox;
+using tavelin::testing::MemoryBusy;
+using tavelin::testing::MemoryField;
 
 std::string printable(const std::string &text)
 {
@@ -62,7 +62,7 @@ std::int64_t valueRead(const std::string &text)
 void checkConversion(const std::string &text)
 {
     const auto expected = plain::reading(text);
-    const auto actual = demos::textToInteger(text);
+    const auto actual = tavelin::textToInteger(text);
     check(actual.has_value() == expected.has_value(), "textToInteger accepts or fails wrongly",
           text);
     if (actual)
@@ -71,30 +71,30 @@ void checkConversion(const std::string &text)
     // The start values are not 0, so that a failed read visibly keeps them.
     MemoryField integerField(text);
     Integer integer = -7;
-    demos::ReadInputField(integerField, integer);
+    tavelin::ReadInputField(integerField, integer);
     check(integer == (expected ? *expected : -7), "Integer variable wrong after reading", text);
     check(integerField.value == fieldAfter(text), "field wrong after reading an Integer", text);
 
     MemoryField wordField(text);
     Word word = 4242;
-    demos::ReadInputField(wordField, word);
+    tavelin::ReadInputField(wordField, word);
     check(word == (expected ? Word(*expected & 0xFFFF) : 4242), "Word is not the low 16 bits",
           text);
     check(wordField.value == fieldAfter(text), "field wrong after reading a Word", text);
 
     if (expected)
-        check(demos::textToInteger(demos::integerToText(*expected)) == *expected,
+        check(tavelin::textToInteger(tavelin::integerToText(*expected)) == *expected,
               "value does not survive integer -> text -> integer", text);
 }
 
 void checkRoundTrip(Integer value, const std::string &input)
 {
-    const std::string text = demos::integerToText(value);
+    const std::string text = tavelin::integerToText(value);
     check(text == plain::text(value), "integerToText writes something else", input);
-    check(demos::textToInteger(text) == value, "integer -> text -> integer changes the value",
+    check(tavelin::textToInteger(text) == value, "integer -> text -> integer changes the value",
           input);
     const auto word = static_cast<Word>(value);
-    check(demos::integerToText(word) == plain::text(word), "a Word is not shown unsigned", input);
+    check(tavelin::integerToText(word) == plain::text(word), "a Word is not shown unsigned", input);
 }
 
 // Pages 1 and 2 with any two texts: no crash, the fields converted or reset, and the error of
@@ -104,8 +104,8 @@ void checkPagesOneAndTwo(const std::string &first, const std::string &second)
     const auto B = static_cast<Word>(valueRead(second));
     MemoryField edit1(first), edit2(second);
     MemoryBox memo2, memo4;
-    demos::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
-    const demos::ClickResult click = demos::arithmeticClick(arithmetic);
+    tavelin::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
+    const tavelin::ClickResult click = tavelin::arithmeticClick(arithmetic);
     check(click.error.has_value() == (B == 0), "page 1 stops with its error wrongly",
           first + '\n' + second);
     check(click.fields.size() == 2 && click.fields[0].value == Word(valueRead(first)) &&
@@ -119,10 +119,10 @@ void checkPagesOneAndTwo(const std::string &first, const std::string &second)
 
     MemoryField edit3(first), edit4(second);
     MemoryBox memo6, memo8;
-    demos::ComparisonPage comparison{edit3, edit4, memo6, memo8};
-    demos::comparisonClick(comparison);
+    tavelin::ComparisonPage comparison{edit3, edit4, memo6, memo8};
+    tavelin::comparisonClick(comparison);
     const auto A = static_cast<Word>(valueRead(first));
-    check(memo6.lines == demos::testing::Lines{A > B ? "X1 = 1" : "X1 = 2"} &&
+    check(memo6.lines == tavelin::testing::Lines{A > B ? "X1 = 1" : "X1 = 2"} &&
               memo8.lines.size() == 1,
           "page 2 shows the wrong lines", first + '\n' + second);
 }
@@ -131,13 +131,13 @@ void checkPagesOneAndTwo(const std::string &first, const std::string &second)
 // high-level loop does (expon <= 4096).
 void checkPagesThreeAndFour(const std::string &first, const std::string &second)
 {
-    if (const std::int64_t A = valueRead(first); A <= 64 || A > demos::maxPasses) {
+    if (const std::int64_t A = valueRead(first); A <= 64 || A > tavelin::maxPasses) {
         MemoryField edit5(first);
         MemoryBox memo10, memo12;
         MemoryBusy busy;
-        demos::DoubleLoopPage page{edit5, memo10, memo12, busy};
-        const bool tooLarge = demos::doubleLoopClick(page).error.has_value();
-        check(tooLarge == (A > demos::maxPasses) && busy.depth == 0 &&
+        tavelin::DoubleLoopPage page{edit5, memo10, memo12, busy};
+        const bool tooLarge = tavelin::doubleLoopClick(page).error.has_value();
+        check(tooLarge == (A > tavelin::maxPasses) && busy.depth == 0 &&
                   memo10.lines.size() == (tooLarge ? 0u : 1u) &&
                   memo12.lines.size() == memo10.lines.size() && edit5.value == fieldAfter(first),
               "page 3 goes wrong", first);
@@ -147,8 +147,8 @@ void checkPagesThreeAndFour(const std::string &first, const std::string &second)
         MemoryField edit6(first), edit7(second);
         MemoryBox memo15, memo16;
         MemoryBusy busy;
-        demos::PowerPage page{edit6, edit7, memo15, memo16, busy};
-        demos::powerClick(page);
+        tavelin::PowerPage page{edit6, edit7, memo15, memo16, busy};
+        tavelin::powerClick(page);
         check(busy.begins == 1 && busy.depth == 0 && memo15.lines.size() == 1 &&
                   memo16.lines.size() == 3 && memo16.lines[0] == plain::text(valueRead(first)) &&
                   memo16.lines[1] == plain::text(valueRead(second)) &&

@@ -1,10 +1,11 @@
 // Page 1 through in-memory fields and boxes: both columns, what accumulates and what is replaced.
 #include <gtest/gtest.h>
 
-#include "arithmetic.h"
 #include "fakes.h"
+#include "pages/arithmetic.h"
+#include "pages/listings.h"
 
-namespace demos
+namespace tavelin
 {
 namespace
 {
@@ -167,7 +168,7 @@ TEST_F(ArithmeticFixture, FailedConversionComputesWithZeroAndTheNextClickReadsOn
     EXPECT_EQ(shown(failed, Column::registerLevel),
               (Lines{"x1=4", "x2=65532", "x3=0", "x4=0", "x5=0"}));
     EXPECT_FALSE(failed.error);
-    EXPECT_EQ(failed.program->end(), machine::Program::arithmetic(0, 4).end());
+    EXPECT_EQ(failed.program->end(), listings::arithmeticProgram(0, 4).end());
 
     const ClickResult next = arithmeticClick(page);
     EXPECT_EQ(memo4.lines, (Lines{"5", "65533", "4", "0", "1"}));
@@ -176,4 +177,4 @@ TEST_F(ArithmeticFixture, FailedConversionComputesWithZeroAndTheNextClickReadsOn
 }
 
 } // namespace
-} // namespace demos
+} // namespace tavelin

@@ -2,9 +2,10 @@
 // may use, and a table of texts that do not assemble, each with its line, column and message.
 #include <gtest/gtest.h>
 
-#include "assembler.h"
+#include "machine/assembler.h"
+#include "pages/listings.h"
 
-namespace demos::assembler
+namespace tavelin::assembler
 {
 namespace
 {
@@ -122,26 +123,29 @@ constexpr int word = 16, integer = 32;
 TEST(PageListings, ArithmeticDecodesAsWrittenByHand)
 {
     expectDecoded(
-        1, {asmLine, ins(Op::Mov, reg(Reg::AX), var(Var::A, word)),
-            ins(Op::Mov, reg(Reg::CX), var(Var::B, word)), ins(Op::Add, reg(Reg::AX), reg(Reg::CX)),
-            ins(Op::Mov, var(Var::x1, word), reg(Reg::AX)),
-            ins(Op::Mov, reg(Reg::AX), var(Var::A, word)), ins(Op::Sub, reg(Reg::AX), reg(Reg::CX)),
-            ins(Op::Mov, var(Var::x2, word), reg(Reg::AX)),
-            ins(Op::Mov, reg(Reg::AX), var(Var::A, word)), ins(Op::Mul, {}, reg(Reg::CX)),
-            ins(Op::Mov, var(Var::x3, word), reg(Reg::AX)),
-            ins(Op::Mov, reg(Reg::AX), var(Var::A, word)), ins(Op::Div, {}, reg(Reg::CX)),
-            ins(Op::Mov, var(Var::x4, word), reg(Reg::AX)),
-            ins(Op::Mov, var(Var::x5, word), reg(Reg::DX)), endLine});
+        1, {asmLine, ins(Op::Mov, reg(Reg::AX), var(listings::var::A, word)),
+            ins(Op::Mov, reg(Reg::CX), var(listings::var::B, word)),
+            ins(Op::Add, reg(Reg::AX), reg(Reg::CX)),
+            ins(Op::Mov, var(listings::var::x1, word), reg(Reg::AX)),
+            ins(Op::Mov, reg(Reg::AX), var(listings::var::A, word)),
+            ins(Op::Sub, reg(Reg::AX), reg(Reg::CX)),
+            ins(Op::Mov, var(listings::var::x2, word), reg(Reg::AX)),
+            ins(Op::Mov, reg(Reg::AX), var(listings::var::A, word)), ins(Op::Mul, {}, reg(Reg::CX)),
+            ins(Op::Mov, var(listings::var::x3, word), reg(Reg::AX)),
+            ins(Op::Mov, reg(Reg::AX), var(listings::var::A, word)), ins(Op::Div, {}, reg(Reg::CX)),
+            ins(Op::Mov, var(listings::var::x4, word), reg(Reg::AX)),
+            ins(Op::Mov, var(listings::var::x5, word), reg(Reg::DX)), endLine});
 }
 
 TEST(PageListings, ComparisonDecodesAsWrittenByHand)
 {
-    expectDecoded(2, {asmLine, ins(Op::Mov, reg(Reg::AX), var(Var::A, word)),
-                      ins(Op::Cmp, reg(Reg::AX), var(Var::B, word)), ins(Op::Jg, label("@1")),
-                      ins(Op::Mov, reg(Reg::AX), imm(2, word)),
-                      ins(Op::Mov, var(Var::x1, word), reg(Reg::AX)), ins(Op::Jmp, label("@2")),
-                      labelLine("@1"), ins(Op::Mov, reg(Reg::AX), imm(1, word)),
-                      ins(Op::Mov, var(Var::x1, word), reg(Reg::AX)), labelLine("@2"), endLine});
+    expectDecoded(
+        2, {asmLine, ins(Op::Mov, reg(Reg::AX), var(listings::var::A, word)),
+            ins(Op::Cmp, reg(Reg::AX), var(listings::var::B, word)), ins(Op::Jg, label("@1")),
+            ins(Op::Mov, reg(Reg::AX), imm(2, word)),
+            ins(Op::Mov, var(listings::var::x1, word), reg(Reg::AX)), ins(Op::Jmp, label("@2")),
+            labelLine("@1"), ins(Op::Mov, reg(Reg::AX), imm(1, word)),
+            ins(Op::Mov, var(listings::var::x1, word), reg(Reg::AX)), labelLine("@2"), endLine});
 }
 
 TEST(PageListings, DoubleLoopDecodesAsWrittenByHand)
@@ -151,16 +155,17 @@ TEST(PageListings, DoubleLoopDecodesAsWrittenByHand)
                       ins(Op::Mov, reg(Reg::ECX), imm(0, integer)), labelLine("@1"),
                       ins(Op::Mov, element(Reg::EBX, Reg::EDI, word), reg(Reg::CX)),
                       ins(Op::Add, reg(Reg::EBX), imm(2, integer)), ins(Op::Inc, reg(Reg::ECX)),
-                      ins(Op::Cmp, reg(Reg::ECX), var(Var::A, integer)), ins(Op::Jne, label("@1")),
-                      endLine, blankLine});
+                      ins(Op::Cmp, reg(Reg::ECX), var(listings::var::A, integer)),
+                      ins(Op::Jne, label("@1")), endLine, blankLine});
 }
 
 TEST(PageListings, PowerDecodesAsWrittenByHand)
 {
     expectDecoded(4, {asmLine, ins(Op::Mov, reg(Reg::EAX), imm(1, integer)),
-                      ins(Op::Mov, reg(Reg::ECX), var(Var::expon, integer)), labelLine("@a1"),
-                      ins(Op::Mul, {}, var(Var::basis, integer)), ins(Op::Loop, label("@a1")),
-                      ins(Op::Mov, var(Var::erg, integer), reg(Reg::EAX)), endLine});
+                      ins(Op::Mov, reg(Reg::ECX), var(listings::var::expon, integer)),
+                      labelLine("@a1"), ins(Op::Mul, {}, var(listings::var::basis, integer)),
+                      ins(Op::Loop, label("@a1")),
+                      ins(Op::Mov, var(listings::var::erg, integer), reg(Reg::EAX)), endLine});
 }
 
 // One line, assembled for page 3 (which has x) or page 1 (which has the Words A to x5).
@@ -173,7 +178,8 @@ Instruction one(std::string_view line, int page = 3)
 
 TEST(Syntax, WhatALearnerMayWrite)
 {
-    EXPECT_EQ(one("MOV AX, a", 1), (Instruction{Op::Mov, reg(Reg::AX), var(Var::A, word)}));
+    EXPECT_EQ(one("MOV AX, a", 1),
+              (Instruction{Op::Mov, reg(Reg::AX), var(listings::var::A, word)}));
     EXPECT_EQ(one("  mov al, $Ff   ; the low byte"),
               (Instruction{Op::Mov, reg(Reg::AL), imm(0xFF, 8)}));
     EXPECT_EQ(one("mov ax, -1"), (Instruction{Op::Mov, reg(Reg::AX), imm(0xFFFFFFFFu, word)}));
@@ -189,7 +195,7 @@ TEST(Syntax, WhatALearnerMayWrite)
     EXPECT_EQ(one("sar dx, 3"), (Instruction{Op::Sar, reg(Reg::DX), imm(3, 8)}));
     EXPECT_EQ(one("shl eax, cl"), (Instruction{Op::Shl, reg(Reg::EAX), reg(Reg::CL)}));
     EXPECT_EQ(one("cdq"), (Instruction{Op::Cdq, {}, {}}));
-    EXPECT_EQ(one("neg A"), (Instruction{Op::Neg, var(Var::A, integer), {}}));
+    EXPECT_EQ(one("neg A"), (Instruction{Op::Neg, var(listings::var::A, integer), {}}));
 }
 
 TEST(Syntax, LabelsAliasesAndTheLinesAroundTheInstructions)
@@ -340,4 +346,4 @@ TEST(Errors, OneForEachWrongLineInTheOrderOfTheLines)
 }
 
 } // namespace
-} // namespace demos::assembler
+} // namespace tavelin::assembler

@@ -7,7 +7,7 @@
 #include "teachingstyle.h"
 #include "textcatalogue.h"
 
-namespace demos::texts
+namespace tavelin::texts
 {
 namespace
 {
@@ -92,4 +92,4 @@ TEST(Catalogue, ReachesEveryKindOfExplanation)
 }
 
 } // namespace
-} // namespace demos::texts
+} // namespace tavelin::texts

@@ -6,9 +6,10 @@
 
 #include "pageclicks.h"
 #include "teaching/causes.h"
+#include "teaching/pageteaching.h"
 #include "teachingstyle.h"
 
-namespace demos::teaching
+namespace tavelin::teaching
 {
 namespace
 {
@@ -55,7 +56,7 @@ TEST_P(Causes, MarkTheLinesThatDifferAndStateTheFacts)
 {
     const auto &c = GetParam();
     const ClickResult click = c.page.click(c.first, c.second);
-    expectCauses(click, c.page.page->differences(click), c.expected);
+    expectCauses(click, teaching::about(*c.page.page).differences(click), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -256,7 +257,7 @@ TEST_P(ConversionCauses, SayTheClickComputedWithZeroWhileTheFieldShowsOne)
     const auto &c = GetParam();
     const ClickResult click = c.page.click(c.first, c.second);
     std::vector<Difference> causes = causesOf(*c.page.page, click);
-    const std::vector<Difference> own = c.page.page->differences(click);
+    const std::vector<Difference> own = teaching::about(*c.page.page).differences(click);
     ASSERT_GE(causes.size(), own.size());
     EXPECT_TRUE(std::equal(own.begin(), own.end(), causes.end() - own.size()));
     causes.resize(causes.size() - own.size());
@@ -424,4 +425,4 @@ TEST(CausesOf, NothingWhereTheColumnsAreNotCompared)
 }
 
 } // namespace
-} // namespace demos::teaching
+} // namespace tavelin::teaching

@@ -6,16 +6,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "arguments.h"
 #include "checkcommand.h"
-#include "listings.h"
+#include "commandline/arguments.h"
 #include "ownversionfile.h"
+#include "pages/listings.h"
 
 namespace
 {
 
 using namespace std::string_literals;
-namespace cl = demos::commandLine;
+namespace cl = tavelin::commandLine;
 
 class Check : public ::testing::Test
 {
@@ -33,7 +33,7 @@ protected:
     }
     static std::string listingText(int page)
     {
-        return std::string(demos::listings::text(demos::listings::page(page).registerLevel));
+        return std::string(tavelin::listings::text(tavelin::listings::page(page).registerLevel));
     }
     QString listing(int page) { return file("liste.asm", listingText(page)); }
 

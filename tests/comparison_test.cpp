@@ -1,10 +1,11 @@
 // Page 2 through in-memory fields and boxes: unsigned beside signed comparison.
 #include <gtest/gtest.h>
 
-#include "comparison.h"
 #include "fakes.h"
+#include "pages/comparison.h"
+#include "pages/listings.h"
 
-namespace demos
+namespace tavelin
 {
 namespace
 {
@@ -76,7 +77,7 @@ TEST_F(ComparisonFixture, EmptyFieldsAreResetAndCompareZeroWithZero)
     EXPECT_EQ(result.lines[registerLine].value, 2);
     EXPECT_EQ(result.linesAfter(registerLine), 0u);
     EXPECT_FALSE(result.error);
-    EXPECT_EQ(result.program->end(), machine::Program::comparison(0, 0).end());
+    EXPECT_EQ(result.program->end(), listings::comparisonProgram(0, 0).end());
 }
 
 TEST_F(ComparisonFixture, BoxesAreNeverCleared)
@@ -90,4 +91,4 @@ TEST_F(ComparisonFixture, BoxesAreNeverCleared)
 }
 
 } // namespace
-} // namespace demos
+} // namespace tavelin

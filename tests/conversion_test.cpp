@@ -3,12 +3,12 @@
 
 #include <limits>
 
-#include "clickresult.h"
-#include "conversion.h"
-#include "errors.h"
 #include "fakes.h"
+#include "pages/clickresult.h"
+#include "pages/conversion.h"
+#include "pages/errors.h"
 
-namespace demos
+namespace tavelin
 {
 namespace
 {
@@ -215,4 +215,4 @@ TEST(WithFullStop, AddsOneOnlyAfterCharactersThatSortAfterTheStop)
 }
 
 } // namespace
-} // namespace demos
+} // namespace tavelin

@@ -5,12 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "doubleloop.h"
 #include "fakes.h"
-#include "highlevel.h"
-#include "registers.h"
+#include "pages/doubleloop.h"
+#include "pages/highlevel.h"
+#include "pages/listings.h"
+#include "pages/registers.h"
 
-namespace demos
+namespace tavelin
 {
 namespace
 {
@@ -164,7 +165,7 @@ TEST_F(DoubleLoopFixture, EachClickAddsOneTimeLineToEachBox)
     EXPECT_EQ(failed.lines[1].text, memo12.lines.back());
     EXPECT_EQ(failed.lines[1].column, Column::registerLevel);
     EXPECT_EQ(failed.lines[1].shows, "msec");
-    EXPECT_EQ(failed.program->end(), machine::Program::doubleLoop(0).end());
+    EXPECT_EQ(failed.program->end(), listings::doubleLoopProgram(0).end());
 }
 
 TEST_F(DoubleLoopFixture, ATooLargeStoresNothingAndAddsNoLine)
@@ -225,4 +226,4 @@ TEST(Ticks, ImmediateReadingsGiveAFewMilliseconds)
 }
 
 } // namespace
-} // namespace demos
+} // namespace tavelin

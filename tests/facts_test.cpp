@@ -4,7 +4,7 @@
 #include "teaching/facts.h"
 #include "teachingstyle.h"
 
-namespace demos::teaching::facts
+namespace tavelin::teaching::facts
 {
 namespace
 {
@@ -85,4 +85,4 @@ TEST(FactWording, CountsAndPowersInOneStyle)
 }
 
 } // namespace
-} // namespace demos::teaching::facts
+} // namespace tavelin::teaching::facts

@@ -8,12 +8,13 @@
 #include <random>
 #include <sstream>
 
-#include "assembler.h"
-#include "instructionset.h"
-#include "machine.h"
+#include "machine/assembler.h"
+#include "machine/instructionset.h"
+#include "machine/machine.h"
 #include "nativeflags.h"
+#include "pages/listings.h"
 
-namespace demos::machine
+namespace tavelin::machine
 {
 namespace
 {
@@ -832,4 +833,4 @@ TEST(InstructionTable, EachRegisterLiesInItsPlace)
 }
 
 } // namespace
-} // namespace demos::machine
+} // namespace tavelin::machine

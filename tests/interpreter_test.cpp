@@ -8,11 +8,12 @@
 #include <random>
 #include <thread>
 
-#include "assembler.h"
-#include "highlevel.h"
-#include "machine.h"
+#include "machine/assembler.h"
+#include "machine/machine.h"
+#include "pages/highlevel.h"
+#include "pages/listings.h"
 
-namespace demos::machine
+namespace tavelin::machine
 {
 namespace
 {
@@ -66,7 +67,7 @@ class Faults : public ::testing::TestWithParam<FaultCase>
 TEST_P(Faults, StopTheRunAtTheirLineWithTheStateKept)
 {
     const FaultCase &c = GetParam();
-    const Var input = c.page == 4 ? Var::expon : Var::A;
+    const Var input = c.page == 4 ? listings::var::expon : listings::var::A;
     const Ran r = run(c.page, c.text, {{input, c.input}});
     EXPECT_EQ(r.program.ending(), Ending::Fault);
     const State end = r.program.end();
@@ -177,7 +178,7 @@ TEST(Cancel, EndsTheRunAndReportsProgressMeanwhile)
     };
     options.closedForms = false;
     const Ran r = run(4, listings::text(listings::page(4).registerLevel),
-                      {{Var::basis, 3}, {Var::expon, 0}}, options);
+                      {{listings::var::basis, 3}, {listings::var::expon, 0}}, options);
     EXPECT_EQ(r.program.ending(), Ending::Cancelled);
     ASSERT_EQ(reported.size(), 3u);
     EXPECT_LT(reported[0], reported[1]);
@@ -218,10 +219,10 @@ TEST(ClosedForms, AgreeWithInterpretingPassByPass)
 {
     const std::string page3 = listings::text(listings::page(3).registerLevel);
     for (const std::uint32_t A : {1u, 2u, 3u, 1000u, 50000u, 50001u, 50002u, 0u})
-        expectSameRun(3, page3, {{Var::A, A}});
+        expectSameRun(3, page3, {{listings::var::A, A}});
     const std::string page4 = listings::text(listings::page(4).registerLevel);
     for (const std::uint32_t expon : {1u, 2u, 7u, 100000u})
-        expectSameRun(4, page4, {{Var::basis, 3}, {Var::expon, expon}});
+        expectSameRun(4, page4, {{listings::var::basis, 3}, {listings::var::expon, expon}});
     // a loop counting down with dec and jnz, a product by a register, a store through a
     // pointer moving backwards, a variable as counter, a 16-bit counter
     expectSameRun(3,
@@ -249,16 +250,16 @@ class LearnerLoops : public ::testing::TestWithParam<LoopShape>
 TEST_P(LearnerLoops, AgreeWithInterpretingAndAreWorkedOutWhereTheyCanBe)
 {
     const LoopShape &shape = GetParam();
-    const Ran closed = run(3, shape.text, {{Var::A, 300}});
+    const Ran closed = run(3, shape.text, {{listings::var::A, 300}});
     EXPECT_EQ(closed.program.passes(), shape.passes);
     EXPECT_EQ(closed.program.ending(), Ending::End);
     if (shape.workedOut) {
-        expectSameRun(3, shape.text, {{Var::A, 300}});
+        expectSameRun(3, shape.text, {{listings::var::A, 300}});
         return;
     }
     RunOptions interpret;
     interpret.closedForms = false;
-    const Ran plain = run(3, shape.text, {{Var::A, 300}}, interpret);
+    const Ran plain = run(3, shape.text, {{listings::var::A, 300}}, interpret);
     ASSERT_EQ(closed.program.steps(), plain.program.steps());
     EXPECT_EQ(closed.program.end(), plain.program.end());
     EXPECT_EQ(closed.program.elementsAt(closed.program.steps()),
@@ -351,7 +352,8 @@ TEST(ClosedForms, StoreAsThePassesDo)
 
 TEST(ClosedForms, EachRunStartsWithXAtZero)
 {
-    const Ran sweep = run(3, listings::text(listings::page(3).registerLevel), {{Var::A, 50000}});
+    const Ran sweep =
+        run(3, listings::text(listings::page(3).registerLevel), {{listings::var::A, 50000}});
     ASSERT_EQ(sweep.program.elementsAt(sweep.program.steps())[49999], 49999);
     const Ran none = run(3, "mov edi, offset x\nmov eax, [edi + 4]", {});
     const std::vector<Word> x = none.program.elementsAt(none.program.steps());
@@ -366,7 +368,7 @@ TEST(ClosedForms, RunsOnThreadsThatEndLeaveXForTheNext)
 {
     const std::string fill = listings::text(listings::page(3).registerLevel);
     const auto elements = [&fill](std::uint32_t a) {
-        const Ran sweep = run(3, fill, {{Var::A, a}});
+        const Ran sweep = run(3, fill, {{listings::var::A, a}});
         return sweep.program.elementsAt(sweep.program.steps());
     };
     const std::vector<Word> longRun = elements(50000), shortRun = elements(7);
@@ -425,7 +427,7 @@ TEST(RunningLoop, DoesWhatOneStepAtATimeDoes)
             }
             text += "\n";
         }
-        const Ran r = run(3, text, {{Var::A, random()}});
+        const Ran r = run(3, text, {{listings::var::A, random()}});
         if (::testing::Test::HasFailure())
             return;
         State state = r.program.at(0);
@@ -443,16 +445,20 @@ TEST(OwnVersion, UnchangedListingsGiveThePagesResults)
     const auto listing = [](int page) {
         return listings::text(listings::page(page).registerLevel);
     };
-    const State one = run(1, listing(1), {{Var::A, 65535}, {Var::B, 2}}).program.end();
-    EXPECT_EQ(one.variable(Var::x1), 1u);
-    EXPECT_EQ(one.variable(Var::x2), 65533u);
-    EXPECT_EQ(one.variable(Var::x3), 65534u);
-    EXPECT_EQ(one.variable(Var::x4), 65535u);
-    EXPECT_EQ(one.variable(Var::x5), 1u);
-    EXPECT_EQ(run(2, listing(2), {{Var::A, 40000}, {Var::B, 5}}).program.end().variable(Var::x1),
+    const State one =
+        run(1, listing(1), {{listings::var::A, 65535}, {listings::var::B, 2}}).program.end();
+    EXPECT_EQ(one.variable(listings::var::x1), 1u);
+    EXPECT_EQ(one.variable(listings::var::x2), 65533u);
+    EXPECT_EQ(one.variable(listings::var::x3), 65534u);
+    EXPECT_EQ(one.variable(listings::var::x4), 65535u);
+    EXPECT_EQ(one.variable(listings::var::x5), 1u);
+    EXPECT_EQ(run(2, listing(2), {{listings::var::A, 40000}, {listings::var::B, 5}})
+                  .program.end()
+                  .variable(listings::var::x1),
               2u);
-    const Ran power = run(4, listing(4), {{Var::basis, 3}, {Var::expon, 0xFFFFFFFFu}});
-    EXPECT_EQ(power.program.end().variable(Var::erg), 0xAAAAAAABu); // 3 hoch -1
+    const Ran power =
+        run(4, listing(4), {{listings::var::basis, 3}, {listings::var::expon, 0xFFFFFFFFu}});
+    EXPECT_EQ(power.program.end().variable(listings::var::erg), 0xAAAAAAABu); // 3 hoch -1
     EXPECT_EQ(power.program.passes(), 0xFFFFFFFFu);
     EXPECT_EQ(power.program.ending(), Ending::End);
 }
@@ -464,19 +470,19 @@ TEST(OwnVersion, RepairsMakeTheColumnsAgree)
         run(1,
             "asm\n    mov ax, A\n    mov cx, B\n    mul cx\n    mov ax, A\n    mov dx, 0\n"
             "    div cx\n    mov x4, ax\n    mov x5, dx\nend;",
-            {{Var::A, 300}, {Var::B, 300}})
+            {{listings::var::A, 300}, {listings::var::B, 300}})
             .program.end();
-    EXPECT_EQ(divided.variable(Var::x4), 1u);
-    EXPECT_EQ(divided.variable(Var::x5), 0u);
+    EXPECT_EQ(divided.variable(listings::var::x4), 1u);
+    EXPECT_EQ(divided.variable(listings::var::x5), 0u);
 
     std::string unsignedJump = listings::text(listings::page(2).registerLevel);
     unsignedJump.replace(unsignedJump.find("jg"), 2, "ja");
     for (const auto &[A, B] : {std::pair{40000, 5}, {5, 40000}, {8, 5}, {5, 5}}) {
-        const State end =
-            run(2, unsignedJump,
-                {{Var::A, static_cast<std::uint32_t>(A)}, {Var::B, static_cast<std::uint32_t>(B)}})
-                .program.end();
-        EXPECT_EQ(end.variable(Var::x1),
+        const State end = run(2, unsignedJump,
+                              {{listings::var::A, static_cast<std::uint32_t>(A)},
+                               {listings::var::B, static_cast<std::uint32_t>(B)}})
+                              .program.end();
+        EXPECT_EQ(end.variable(listings::var::x1),
                   highLevel::comparison(static_cast<Word>(A), static_cast<Word>(B)))
             << A << ", " << B;
     }
@@ -485,10 +491,12 @@ TEST(OwnVersion, RepairsMakeTheColumnsAgree)
                                 "   jle @a2\n   @a1:\n   mul basis\n   loop @a1\n   @a2:\n"
                                 "   mov erg, eax\nend";
     for (const Integer expon : {0, -1, 5, 100000}) {
-        const State end =
-            run(4, guarded, {{Var::basis, 3}, {Var::expon, static_cast<std::uint32_t>(expon)}})
-                .program.end();
-        EXPECT_EQ(end.variable(Var::erg), static_cast<std::uint32_t>(highLevel::power(3, expon)))
+        const State end = run(4, guarded,
+                              {{listings::var::basis, 3},
+                               {listings::var::expon, static_cast<std::uint32_t>(expon)}})
+                              .program.end();
+        EXPECT_EQ(end.variable(listings::var::erg),
+                  static_cast<std::uint32_t>(highLevel::power(3, expon)))
             << expon;
     }
 
@@ -496,7 +504,7 @@ TEST(OwnVersion, RepairsMakeTheColumnsAgree)
                             "asm\n   mov edi, offset x\n   mov ebx, 2\n   mov ecx, 1\n   @1:\n"
                             "   mov [ebx + edi], cx\n   add ebx, 2\n   inc ecx\n   cmp ecx, A\n"
                             "   jle @1\nend;",
-                            {{Var::A, 5}});
+                            {{listings::var::A, 5}});
     const std::vector<Word> x = fromOne.program.elementsAt(fromOne.program.steps());
     EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 7),
               (std::vector<Word>{0, 1, 2, 3, 4, 5, 0}));
@@ -511,10 +519,10 @@ TEST(OwnVersion, ZeroingIdiomsGiveKnownResults)
             run(1,
                 std::string("asm\n    mov ax, A\n    mov cx, B\n    mul cx\n    mov ax, A\n    ") +
                     zero + "\n    div cx\n    mov x4, ax\n    mov x5, dx\nend;",
-                {{Var::A, 300}, {Var::B, 300}})
+                {{listings::var::A, 300}, {listings::var::B, 300}})
                 .program.end();
-        EXPECT_EQ(divided.variable(Var::x4), 1u) << zero;
-        EXPECT_EQ(divided.variable(Var::x5), 0u) << zero;
+        EXPECT_EQ(divided.variable(listings::var::x4), 1u) << zero;
+        EXPECT_EQ(divided.variable(listings::var::x5), 0u) << zero;
     }
 
     // counters started with xor, stores through them
@@ -522,7 +530,7 @@ TEST(OwnVersion, ZeroingIdiomsGiveKnownResults)
         run(3,
             "mov edi, offset x\nxor ebx, ebx\nxor ecx, ecx\n@1: mov [ebx + edi], cx\n"
             "add ebx, 2\ninc ecx\ncmp ecx, A\njne @1",
-            {{Var::A, 5}});
+            {{listings::var::A, 5}});
     EXPECT_EQ(counted.program.ending(), Ending::End) << counted.program.endingText();
     const std::vector<Word> x = counted.program.elementsAt(counted.program.steps());
     EXPECT_EQ(std::vector<Word>(x.begin(), x.begin() + 6), (std::vector<Word>{0, 1, 2, 3, 4, 0}));
@@ -534,15 +542,15 @@ TEST(OwnVersion, ZeroingIdiomsGiveKnownResults)
         const Ran sum = run(4,
                             "  xor esi, esi\n  mov ecx, expon\n@1:\n  add esi, basis\n  loop @1\n"
                             "  mov erg, esi",
-                            {{Var::basis, 7}, {Var::expon, 6}}, options);
-        EXPECT_EQ(sum.program.end().variable(Var::erg), 42u);
+                            {{listings::var::basis, 7}, {listings::var::expon, 6}}, options);
+        EXPECT_EQ(sum.program.end().variable(listings::var::erg), 42u);
     }
 
     // a 16-bit half known, the upper half never written: `and` with a mask of the known bits
     // and `movzx` give the whole register
     const State half =
         run(1, "mov ax, A\nand eax, $FFFF\nmov ecx, eax\nmovzx ebx, ax\nsub ebx, ecx\n",
-            {{Var::A, 40000}})
+            {{listings::var::A, 40000}})
             .program.end();
     EXPECT_EQ(half.get(Reg::ECX), 40000u);
     EXPECT_EQ(half.get(Reg::EBX), 0u);
@@ -550,4 +558,4 @@ TEST(OwnVersion, ZeroingIdiomsGiveKnownResults)
 }
 
 } // namespace
-} // namespace demos::machine
+} // namespace tavelin::machine

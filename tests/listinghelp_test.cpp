@@ -2,13 +2,13 @@
 // learner trips over state the facts that matter, in the words the other explanations use too.
 #include <gtest/gtest.h>
 
-#include "instructionset.h"
-#include "listings.h"
+#include "machine/instructionset.h"
+#include "pages/listings.h"
 #include "teaching/facts.h"
 #include "teaching/listinghelp.h"
 #include "teachingstyle.h"
 
-namespace demos::teaching
+namespace tavelin::teaching
 {
 namespace
 {
@@ -235,4 +235,4 @@ TEST(LearnerLineHelp, EveryRegisterHasItsHelp)
 }
 
 } // namespace
-} // namespace demos::teaching
+} // namespace tavelin::teaching

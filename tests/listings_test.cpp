@@ -2,9 +2,9 @@
 // every label a jump names is defined in the same listing.
 #include <gtest/gtest.h>
 
-#include "listings.h"
+#include "pages/listings.h"
 
-namespace demos::listings
+namespace tavelin::listings
 {
 namespace
 {
@@ -108,4 +108,4 @@ TEST(ListingTables, JumpsGoOnAfterTheirLabel)
 }
 
 } // namespace
-} // namespace demos::listings
+} // namespace tavelin::listings

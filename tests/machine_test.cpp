@@ -4,10 +4,11 @@
 
 #include <random>
 
-#include "machine.h"
+#include "machine/machine.h"
 #include "nativeflags.h"
+#include "pages/listings.h"
 
-namespace demos::machine
+namespace tavelin::machine
 {
 namespace
 {
@@ -57,7 +58,7 @@ std::vector<std::string> trace(const Program &program, std::initializer_list<Reg
 
 TEST(Trace, Page1At300And300RunsThroughDiv)
 {
-    const Program program = Program::arithmetic(300, 300);
+    const Program program = listings::arithmeticProgram(300, 300);
     EXPECT_EQ(trace(program, {Reg::AX, Reg::CX, Reg::DX}),
               (std::vector<std::string>{
                   "mov ax, A: AX=300 CX=? DX=? CF=? ZF=? SF=? OF=?",
@@ -77,25 +78,25 @@ TEST(Trace, Page1At300And300RunsThroughDiv)
               }));
     const State end = program.end();
     EXPECT_EQ(end.line, program.listing().size());
-    EXPECT_EQ(end.variable(Var::x3), 24464u);
-    EXPECT_EQ(end.variable(Var::x5), 136u);
+    EXPECT_EQ(end.variable(listings::var::x3), 24464u);
+    EXPECT_EQ(end.variable(listings::var::x5), 136u);
 }
 
 TEST(Trace, SubtractionSetsTheBorrowAndTheSign)
 {
     // Step 6 is `sub ax, cx`.
-    EXPECT_EQ(traceLine(Program::arithmetic(8, 5), 6, {Reg::AX}),
+    EXPECT_EQ(traceLine(listings::arithmeticProgram(8, 5), 6, {Reg::AX}),
               "sub ax, cx: AX=3 CF=0 ZF=0 SF=0 OF=0");
-    EXPECT_EQ(traceLine(Program::arithmetic(5, 8), 6, {Reg::AX}),
+    EXPECT_EQ(traceLine(listings::arithmeticProgram(5, 8), 6, {Reg::AX}),
               "sub ax, cx: AX=65533 CF=1 ZF=0 SF=1 OF=0");
     // 32768 - 1: a signed overflow, as -32768 - 1 does not fit 16 bits.
-    EXPECT_EQ(traceLine(Program::arithmetic(32768, 1), 6, {Reg::AX}),
+    EXPECT_EQ(traceLine(listings::arithmeticProgram(32768, 1), 6, {Reg::AX}),
               "sub ax, cx: AX=32767 CF=0 ZF=0 SF=0 OF=1");
 }
 
 TEST(Trace, Page1WithoutDivisorStopsAtDiv)
 {
-    const Program program = Program::arithmetic(300, 0);
+    const Program program = listings::arithmeticProgram(300, 0);
     EXPECT_EQ(program.steps(), 11u); // up to the `mov ax, A` before it
     const State end = program.end();
     EXPECT_TRUE(end.divideError);
@@ -104,12 +105,12 @@ TEST(Trace, Page1WithoutDivisorStopsAtDiv)
     State further = end;
     step(program.listing(), further);
     EXPECT_EQ(further, end); // the processor stops: no step beyond
-    EXPECT_FALSE(Program::arithmetic(300, 1).at(11).divideError);
+    EXPECT_FALSE(listings::arithmeticProgram(300, 1).at(11).divideError);
 }
 
 TEST(Trace, Page2At40000And5DoesNotJump)
 {
-    const Program program = Program::comparison(40000, 5);
+    const Program program = listings::comparisonProgram(40000, 5);
     EXPECT_EQ(trace(program, {Reg::AX}), (std::vector<std::string>{
                                              "mov ax, A: AX=40000 CF=? ZF=? SF=? OF=?",
                                              "cmp ax, B: AX=40000 CF=0 ZF=0 SF=1 OF=0",
@@ -118,9 +119,9 @@ TEST(Trace, Page2At40000And5DoesNotJump)
                                              "mov x1, ax: AX=2 CF=0 ZF=0 SF=1 OF=0",
                                              "jmp @2: AX=2 CF=0 ZF=0 SF=1 OF=0",
                                          }));
-    EXPECT_EQ(program.end().variable(Var::x1), 2u);
+    EXPECT_EQ(program.end().variable(listings::var::x1), 2u);
     // 5 against 40000 jumps: read as signed, 5 - (-25536) = 25541, so ZF = 0 and SF = OF = 0.
-    const Program jumps = Program::comparison(5, 40000);
+    const Program jumps = listings::comparisonProgram(5, 40000);
     EXPECT_EQ(trace(jumps, {Reg::AX}), (std::vector<std::string>{
                                            "mov ax, A: AX=5 CF=? ZF=? SF=? OF=?",
                                            "cmp ax, B: AX=5 CF=1 ZF=0 SF=0 OF=0",
@@ -145,11 +146,11 @@ class PowerTrace : public ::testing::TestWithParam<PowerCase>
 TEST_P(PowerTrace, ToTheEndAndBack)
 {
     const PowerCase &c = GetParam();
-    const Program program = Program::power(c.basis, c.expon);
+    const Program program = listings::powerProgram(c.basis, c.expon);
     ASSERT_EQ(program.steps(), c.steps);
     const State end = program.end();
     EXPECT_EQ(end.line, program.listing().size());
-    EXPECT_EQ(end.variable(Var::erg), c.erg);
+    EXPECT_EQ(end.variable(listings::var::erg), c.erg);
     EXPECT_EQ(end.get(Reg::ECX), 0u);
     EXPECT_EQ(end.get(Reg::EDX), c.lastEdx);
     EXPECT_EQ(end.flag(Flag::CF), c.lastEdx != 0);
@@ -157,7 +158,7 @@ TEST_P(PowerTrace, ToTheEndAndBack)
     // One back: erg not written yet, `mov erg, eax` about to run, EAX already the result.
     const State back = program.at(c.steps - 1);
     EXPECT_EQ(trimmed(program.listing()[back.line].text), "mov erg, eax");
-    EXPECT_EQ(back.variable(Var::erg), std::nullopt);
+    EXPECT_EQ(back.variable(listings::var::erg), std::nullopt);
     EXPECT_EQ(back.get(Reg::EAX), c.erg);
     // Two back: the last `loop` about to run, with ECX = 1.
     const State loop = program.at(c.steps - 2);
@@ -192,9 +193,9 @@ void expectClosedFormAgreesWithStepping(const Program &program, std::uint64_t k)
 TEST(ClosedForm, AgreesWithStepping)
 {
     // Small inputs: every step, against a plain replay from the start.
-    for (const Program &program :
-         {Program::power(3, 7), Program::power(-2, 1), Program::doubleLoop(1),
-          Program::doubleLoop(6), Program::doubleLoop(-3)}) {
+    for (const Program &program : {listings::powerProgram(3, 7), listings::powerProgram(-2, 1),
+                                   listings::doubleLoopProgram(1), listings::doubleLoopProgram(6),
+                                   listings::doubleLoopProgram(-3)}) {
         State replay = program.at(0);
         const std::uint64_t last = std::min<std::uint64_t>(program.steps(), 200);
         for (std::uint64_t k = 1; k <= last; ++k) {
@@ -206,9 +207,9 @@ TEST(ClosedForm, AgreesWithStepping)
     const std::uint64_t two31 = std::uint64_t{1} << 31, two32 = std::uint64_t{1} << 32;
     // Each with the instructions of one pass of its loop.
     const std::pair<Program, std::uint64_t> runs[] = {
-        {Program::power(3, 0), 2},          {Program::power(7, -1), 2},
-        {Program::power(5, 2147483647), 2}, {Program::doubleLoop(0), 5},
-        {Program::doubleLoop(-1), 5},       {Program::doubleLoop(2147483647), 5}};
+        {listings::powerProgram(3, 0), 2},          {listings::powerProgram(7, -1), 2},
+        {listings::powerProgram(5, 2147483647), 2}, {listings::doubleLoopProgram(0), 5},
+        {listings::doubleLoopProgram(-1), 5},       {listings::doubleLoopProgram(2147483647), 5}};
     for (const auto &[program, body] : runs) {
         for (const std::uint64_t pass : {two31 - 1, two31, two32 - 2, two32 - 1}) {
             for (std::uint64_t i = 0; i < 2 * body; ++i) {
@@ -223,7 +224,7 @@ TEST(ClosedForm, AgreesWithStepping)
 
 TEST(DoubleLoop, StepsTheShownListing)
 {
-    const Program five = Program::doubleLoop(5);
+    const Program five = listings::doubleLoopProgram(5);
     EXPECT_EQ(five.passes(), 5u);
     EXPECT_EQ(five.steps(), 3 + 5 * 5u);
     // The store of pass 3 writes element EBX / 2 = 3 with CX = 3.
@@ -237,10 +238,10 @@ TEST(DoubleLoop, StepsTheShownListing)
     EXPECT_EQ(end.get(Reg::ECX), 5u);
     EXPECT_EQ(end.flag(Flag::ZF), true);
     // A = 0 and below: the counter meets A only after wrapping, far past x's 50001 elements.
-    EXPECT_EQ(Program::doubleLoop(0).passes(), std::uint64_t{1} << 32);
-    EXPECT_EQ(Program::doubleLoop(-1).passes(), 4294967295u);
+    EXPECT_EQ(listings::doubleLoopProgram(0).passes(), std::uint64_t{1} << 32);
+    EXPECT_EQ(listings::doubleLoopProgram(-1).passes(), 4294967295u);
     // The last pass, 2^32 - 2, stores at EBX = 2 * (2^32 - 2) modulo 2^32: element 2^31 - 2.
-    EXPECT_EQ(Program::doubleLoop(-1).end().store, (Store{2147483646u, 65534}));
+    EXPECT_EQ(listings::doubleLoopProgram(-1).end().store, (Store{2147483646u, 65534}));
 }
 
 #if TAVELIN_HAVE_NATIVE
@@ -264,7 +265,7 @@ void expectFlags(const State &after, const nativeflags::Outcome &native, bool al
 void comparePairFlags(Word a, Word b)
 {
     const std::string pair = std::to_string(a) + ", " + std::to_string(b);
-    const Program arithmetic = Program::arithmetic(a, b);
+    const Program arithmetic = listings::arithmeticProgram(a, b);
     const auto add = nativeflags::add16(a, b), sub = nativeflags::sub16(a, b);
     const auto mul = nativeflags::mul16(a, b);
     const State afterAdd = arithmetic.at(3), afterSub = arithmetic.at(6);
@@ -276,7 +277,8 @@ void comparePairFlags(Word a, Word b)
     expectFlags(afterAdd, add, true, "add " + pair);
     expectFlags(afterSub, sub, true, "sub " + pair);
     expectFlags(afterMul, mul, false, "mul " + pair);
-    expectFlags(Program::comparison(a, b).at(2), nativeflags::cmp16(a, b), true, "cmp " + pair);
+    expectFlags(listings::comparisonProgram(a, b).at(2), nativeflags::cmp16(a, b), true,
+                "cmp " + pair);
 }
 
 constexpr Word edgeWords[] = {0,     1,     2,     5,     255,   256,   300,  32766,
@@ -305,7 +307,7 @@ TEST(NativeFlags, PageThreeAddIncAndCmp)
     for (int n = 0; n < 20'000; ++n)
         cases.emplace_back(static_cast<Integer>(any(random)), any(random));
     for (const auto &[A, pass] : cases) {
-        const Program program = Program::doubleLoop(A);
+        const Program program = listings::doubleLoopProgram(A);
         if (pass >= program.passes())
             continue;
         const std::uint64_t top = 3 + 5 * pass; // about to run the store
@@ -331,7 +333,7 @@ TEST(NativeFlags, PageFourMul)
     for (int n = 0; n < 20'000; ++n) {
         const auto basis = static_cast<Integer>(n < 16 ? n - 8 : any(random));
         const auto expon = static_cast<Integer>(n < 16 ? -1 : any(random));
-        const Program program = Program::power(basis, expon);
+        const Program program = listings::powerProgram(basis, expon);
         const std::uint64_t pass = any(random) % program.passes();
         const std::uint32_t eax = wrappedPower(static_cast<std::uint32_t>(basis), pass);
         const auto mul = nativeflags::mul32(eax, static_cast<std::uint32_t>(basis));
@@ -346,4 +348,4 @@ TEST(NativeFlags, PageFourMul)
 #endif
 
 } // namespace
-} // namespace demos::machine
+} // namespace tavelin::machine

@@ -4,11 +4,12 @@
 
 #include <algorithm>
 
-#include "ownversion.h"
-#include "pages.h"
-#include "stepping.h"
+#include "ownversion/ownversion.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
+#include "teaching/stepping.h"
 
-namespace demos::ownVersion
+namespace tavelin::ownVersion
 {
 namespace
 {
@@ -380,7 +381,7 @@ TEST(Stepping, NotesAreAboutTheOwnVersion)
     const Outcome guarded = run(pages::power, repaired(pages::power), {{3, 0}});
     ASSERT_TRUE(guarded.program);
     EXPECT_EQ(stepping::describe(pages::power, *guarded.program, 0).note, "");
-    EXPECT_NE(stepping::describe(pages::power, machine::Program::power(3, 0), 0).note, "");
+    EXPECT_NE(stepping::describe(pages::power, listings::powerProgram(3, 0), 0).note, "");
 
     const Outcome divide =
         run(pages::arithmetic, "asm\n mov ax, A\n mov dx, 0\n mov bx, 0\n div bx\nend", {{5, 6}});
@@ -392,4 +393,4 @@ TEST(Stepping, NotesAreAboutTheOwnVersion)
 }
 
 } // namespace
-} // namespace demos::ownVersion
+} // namespace tavelin::ownVersion

@@ -21,7 +21,7 @@
 #include "formtesting.h"
 #include "listingeditor.h"
 #include "ownversionwindow.h"
-#include "pages.h"
+#include "pages/pages.h"
 #include "tavelin2.h"
 #include "zoom.h"
 
@@ -47,7 +47,7 @@ OwnVersionWindow *open(TForm1 &form, int page)
     QTest::keyClick(&form, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier);
     // from a field of the page, which takes keys of its own
     QWidget *field = form.findChild<QLineEdit *>(
-        QString::fromUtf8(demos::pages::all()[std::size_t(page - 1)].fields.front().control));
+        QString::fromUtf8(tavelin::pages::all()[std::size_t(page - 1)].fields.front().control));
     field->setFocus();
     QTest::keyClick(field, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     auto *window = form.findChild<OwnVersionWindow *>(QStringLiteral("OwnVersion%1").arg(page));
@@ -117,8 +117,8 @@ private slots:
         type(form, "Edit2", QStringLiteral("300"));
         OwnVersionWindow *window = open(form, 1);
         QVERIFY(window->isVisible());
-        const QString listing =
-            QString::fromStdString(demos::listings::text(demos::pages::arithmetic.registerLevel()));
+        const QString listing = QString::fromStdString(
+            tavelin::listings::text(tavelin::pages::arithmetic.registerLevel()));
         QCOMPARE(editorOf(window)->toPlainText(), listing);
         QVERIFY(editorOf(window)->font() == find<QPlainTextEdit>(form, "Memo3")->font());
 

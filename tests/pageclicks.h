@@ -5,12 +5,12 @@
 #include <array>
 #include <string>
 
-#include "clickresult.h"
-#include "memoryform.h"
-#include "page.h"
-#include "pages.h"
+#include "pages/clickresult.h"
+#include "pages/memoryform.h"
+#include "pages/page.h"
+#include "pages/pages.h"
 
-namespace demos::testing
+namespace tavelin::testing
 {
 
 inline ClickResult clickArithmetic(const std::string &A, const std::string &B)
@@ -52,4 +52,4 @@ inline const PageClick everyPage[] = {{&pages::arithmetic, clickArithmetic},
                                       {&pages::doubleLoop, clickDoubleLoop},
                                       {&pages::power, clickPower}};
 
-} // namespace demos::testing
+} // namespace tavelin::testing

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "pageclicks.h"
+#include "pages/highlevel.h"
 
-namespace demos::pages
+namespace tavelin::pages
 {
 namespace
 {
@@ -155,12 +156,19 @@ TEST(PageDescriptors, ExpectedResultsAreDeclaredAndJudgedAtTheirWidth)
         for (const Expected &e : expected) {
             names.push_back(e.name);
             values.push_back(e.highLevel);
+            const listings::Declarations &declarations = c.page->declarations();
+            if (e.variable == "x") { // the array: an element of Words
+                EXPECT_TRUE(declarations.hasX) << e.name;
+                EXPECT_EQ(e.width, Width::word) << e.name;
+                EXPECT_LT(e.element, listings::elementsOfX) << e.name;
+                continue;
+            }
             const auto declared =
-                std::find_if(c.page->variables.begin(), c.page->variables.end(),
-                             [&e](const Variable &v) { return v.name == e.variable; });
-            ASSERT_NE(declared, c.page->variables.end()) << e.name;
-            EXPECT_EQ(declared->width, e.width) << e.name;
-            EXPECT_LT(e.element, declared->elements) << e.name;
+                std::find_if(declarations.variables.begin(), declarations.variables.end(),
+                             [&e](const listings::Variable &v) { return v.name == e.variable; });
+            ASSERT_NE(declared, declarations.variables.end()) << e.name;
+            EXPECT_EQ(declared->width, e.width == Width::word ? 16 : 32) << e.name;
+            EXPECT_EQ(e.element, 0u) << e.name;
         }
         EXPECT_EQ(names, c.names) << c.page->title;
         EXPECT_EQ(values, c.highLevel) << c.page->title;
@@ -178,16 +186,19 @@ TEST(PageDescriptors, ExpectedResultsAreDeclaredAndJudgedAtTheirWidth)
 TEST(PageDescriptors, FieldsAreDeclaredVariables)
 {
     for (const Page &page : all()) {
+        const auto &variables = page.declarations().variables;
         for (const Field &field : page.fields) {
             const bool declared =
-                std::any_of(page.variables.begin(), page.variables.end(), [&](const Variable &v) {
-                    return v.name == field.variable && v.width == field.width;
+                std::any_of(variables.begin(), variables.end(), [&](const listings::Variable &v) {
+                    return v.name == field.variable &&
+                           v.width == (field.width == Width::word ? 16 : 32);
                 });
             EXPECT_TRUE(declared) << page.title << ": " << field.variable;
         }
     }
-    EXPECT_EQ(doubleLoop.variables.back().elements, 50001u);
+    EXPECT_TRUE(doubleLoop.declarations().hasX);
+    EXPECT_EQ(tavelin::highLevel::lastIndexOfX, 50000); // x is array [0..50000] of Word
 }
 
 } // namespace
-} // namespace demos::pages
+} // namespace tavelin::pages

@@ -2,11 +2,11 @@
 // as they are now, by the field rules, and the panel's sentences, exact and in the house style.
 #include <gtest/gtest.h>
 
-#include "pages.h"
+#include "pages/pages.h"
 #include "teaching/panelstate.h"
 #include "teachingstyle.h"
 
-namespace demos::teaching
+namespace tavelin::teaching
 {
 namespace
 {
@@ -81,4 +81,4 @@ TEST(PanelState, SentencesAreExactAndInTheHouseStyle)
 }
 
 } // namespace
-} // namespace demos::teaching
+} // namespace tavelin::teaching

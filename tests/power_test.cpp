@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "fakes.h"
-#include "power.h"
-#include "registers.h"
+#include "pages/listings.h"
+#include "pages/power.h"
+#include "pages/registers.h"
 
-namespace demos
+namespace tavelin
 {
 namespace
 {
@@ -131,7 +132,7 @@ TEST_F(PowerFixture, FailedBaseIsInTheClicksRecord)
     EXPECT_EQ(result.lines[erg].text, "1  hoch  4 =  0");
     EXPECT_EQ(result.lines[erg].value, 0);
     EXPECT_EQ(result.lines[*result.line(Column::highLevel, "erg")].text, "1  hoch  4 =  0");
-    EXPECT_EQ(result.program->end(), machine::Program::power(0, 4).end());
+    EXPECT_EQ(result.program->end(), listings::powerProgram(0, 4).end());
 }
 
 // The register box is cleared before its three lines: only they are the click's.
@@ -211,4 +212,4 @@ TEST(RegisterLevelPower, PositiveExponentsMultiplyExponTimes)
 }
 
 } // namespace
-} // namespace demos
+} // namespace tavelin

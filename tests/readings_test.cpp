@@ -5,7 +5,7 @@
 #include "teaching/readings.h"
 #include "teachingstyle.h"
 
-namespace demos::teaching
+namespace tavelin::teaching
 {
 namespace
 {
@@ -163,4 +163,4 @@ TEST(NumberAt, LabelsAreNoNumbers)
 }
 
 } // namespace
-} // namespace demos::teaching
+} // namespace tavelin::teaching

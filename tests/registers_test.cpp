@@ -4,11 +4,11 @@
 #include <array>
 #include <random>
 
-#include "registers.h"
+#include "pages/registers.h"
 
 #if TAVELIN_HAVE_NATIVE
 
-namespace demos
+namespace tavelin
 {
 namespace
 {
@@ -78,6 +78,6 @@ TEST(NativeAgainstModel, DoubleLoopLeavesTheSameMemory)
 }
 
 } // namespace
-} // namespace demos
+} // namespace tavelin
 
 #endif

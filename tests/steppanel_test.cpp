@@ -527,7 +527,7 @@ void StepPanelTest::everyStepNoteWrapsInsideThePanelAtEveryZoom()
     QVERIFY2(widestLine(note) <= note->contentsRect().width(), qPrintable(note->text()));
 
     QStringList notes;
-    for (const demos::texts::Text &text : demos::texts::logicTexts()) {
+    for (const tavelin::texts::Text &text : tavelin::texts::logicTexts()) {
         if (text.section == "Schritt-Hinweise")
             notes << QString::fromStdString(text.text);
     }

@@ -2,12 +2,13 @@
 // registers, the marked lines and the notes at the telling places.
 #include <gtest/gtest.h>
 
-#include "ownversion.h"
-#include "pages.h"
-#include "stepping.h"
+#include "ownversion/ownversion.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
 #include "teaching/panelstate.h"
+#include "teaching/stepping.h"
 
-namespace demos::stepping
+namespace tavelin::stepping
 {
 namespace
 {
@@ -63,7 +64,7 @@ TEST_F(SessionTest, IsOffUntilTheFirstClick)
 
 TEST_F(SessionTest, Page1StepsForwardsAndBack)
 {
-    session.begin(pages::arithmetic, Program::arithmetic(300, 300));
+    session.begin(pages::arithmetic, listings::arithmeticProgram(300, 300));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 14");
     EXPECT_EQ(panel.last().registerLine, 1); // "    mov ax, A"
     EXPECT_EQ(panel.last().highLevelLine, 0);
@@ -104,7 +105,7 @@ TEST_F(SessionTest, Page1StepsForwardsAndBack)
 // At div cx the panel says that DX still holds the product's upper half, so DX:AX is divided.
 TEST_F(SessionTest, Page1SaysWhatDivCxDividesAndWhatSetEachFlag)
 {
-    session.begin(pages::arithmetic, Program::arithmetic(300, 300));
+    session.begin(pages::arithmetic, listings::arithmeticProgram(300, 300));
     const std::vector<std::string> &flagNotes = panel.last().flagNotes;
     ASSERT_EQ(flagNotes.size(), 4u);
     EXPECT_NE(flagNotes[0].find("Bisher hat kein Befehl"), std::string::npos) << flagNotes[0];
@@ -125,14 +126,14 @@ TEST_F(SessionTest, Page1SaysWhatDivCxDividesAndWhatSetEachFlag)
     EXPECT_NE(panel.last().flagNotes[0].find("div cx"), std::string::npos);
     EXPECT_NE(panel.last().flagNotes[0].find("unbestimmt"), std::string::npos);
 
-    session.begin(pages::arithmetic, Program::arithmetic(3, 5));
+    session.begin(pages::arithmetic, listings::arithmeticProgram(3, 5));
     forward(11);
     EXPECT_NE(panel.last().note.find("In DX steht 0"), std::string::npos) << panel.last().note;
 }
 
 TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
 {
-    session.begin(pages::arithmetic, Program::arithmetic(300, 0));
+    session.begin(pages::arithmetic, listings::arithmeticProgram(300, 0));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 11 von 11");
     EXPECT_EQ(panel.last().registerLine, 12); // "    div cx"
@@ -147,7 +148,7 @@ TEST_F(SessionTest, Page1WithoutDivisorStopsAtTheDivideError)
 
 TEST_F(SessionTest, Page2SaysWhetherJgJumpsAndWhy)
 {
-    session.begin(pages::comparison, Program::comparison(40000, 5));
+    session.begin(pages::comparison, listings::comparisonProgram(40000, 5));
     forward(2);
     EXPECT_EQ(panel.last().registerLine, 3); // "   jg @1"
     const std::string &note = panel.last().note;
@@ -161,19 +162,19 @@ TEST_F(SessionTest, Page2SaysWhetherJgJumpsAndWhy)
     EXPECT_EQ(panel.last().registerLine, 4); // "   mov ax, 2": not taken
     EXPECT_EQ(panel.last().note, "");
 
-    session.begin(pages::comparison, Program::comparison(5, 40000));
+    session.begin(pages::comparison, listings::comparisonProgram(5, 40000));
     forward(2);
     EXPECT_NE(panel.last().note.find("springt jg nach @1"), std::string::npos);
     session.forward();
     EXPECT_EQ(panel.last().registerLine, 8); // "   mov ax, 1", after the label
-    session.begin(pages::comparison, Program::comparison(7, 7));
+    session.begin(pages::comparison, listings::comparisonProgram(7, 7));
     forward(2);
     EXPECT_NE(panel.last().note.find("ZF\u00A0=\u00A01"), std::string::npos);
 }
 
 TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
 {
-    session.begin(pages::doubleLoop, Program::doubleLoop(5));
+    session.begin(pages::doubleLoop, listings::doubleLoopProgram(5));
     EXPECT_EQ(panel.last().counter, "Schritt 0 von 28");
     const std::string &note = panel.last().note;
     EXPECT_NE(note.find("(A\u00A0\u2212\u00A01) Durchläufen"), std::string::npos) << note;
@@ -193,13 +194,13 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     EXPECT_EQ(panel.value("Element"), "x[1] := 1");
     EXPECT_FALSE(panel.last().values.back().changed);
 
-    session.begin(pages::doubleLoop, Program::doubleLoop(1));
+    session.begin(pages::doubleLoop, listings::doubleLoopProgram(1));
     EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
               std::string::npos);
     EXPECT_NE(panel.last().note.find("x[0]\u00A0:=\u00A00"), std::string::npos)
         << panel.last().note; // the shown loop does write once
 
-    session.begin(pages::doubleLoop, Program::doubleLoop(-1));
+    session.begin(pages::doubleLoop, listings::doubleLoopProgram(-1));
     EXPECT_NE(panel.last().note.find("4294967295 Durchläufen"), std::string::npos);
     EXPECT_NE(panel.last().note.find("über das Ende von Array x"), std::string::npos);
     EXPECT_NE(panel.last().note.find("schreibt die gemessene Doppel-Schleife nichts"),
@@ -209,34 +210,34 @@ TEST_F(SessionTest, Page3ShowsTheElementAndWhatTheTimedLoopDoes)
     EXPECT_EQ(panel.value("Element"), "x[−2] := 65534 (vor Array x)");
 
     // With A = 0, ECX starts with A's bit pattern; the note must say why the loop goes on.
-    session.begin(pages::doubleLoop, Program::doubleLoop(0));
+    session.begin(pages::doubleLoop, listings::doubleLoopProgram(0));
     session.toEnd();
     EXPECT_EQ(panel.value("Element"), "x[−1] := 65535 (vor Array x)");
-    session.begin(pages::doubleLoop, Program::doubleLoop(0));
+    session.begin(pages::doubleLoop, listings::doubleLoopProgram(0));
     EXPECT_NE(panel.last().note.find("nach inc ecx"), std::string::npos) << panel.last().note;
     EXPECT_NE(panel.last().note.find("4294967296 Durchläufen"), std::string::npos);
 
     // Above the maximum the click was refused: nothing was timed.
-    session.begin(pages::doubleLoop, Program::doubleLoop(60000));
+    session.begin(pages::doubleLoop, listings::doubleLoopProgram(60000));
     EXPECT_NE(panel.last().note.find("nichts gemessen"), std::string::npos) << panel.last().note;
     EXPECT_EQ(panel.last().note.find("Durchläufe mit je"), std::string::npos);
 }
 
 TEST_F(SessionTest, Page4RunsEveryPassToTheEndAndBack)
 {
-    session.begin(pages::power, Program::power(3, 5));
+    session.begin(pages::power, listings::powerProgram(3, 5));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 13 von 13");
     EXPECT_EQ(panel.value("EAX"), "243 $000000F3");
     EXPECT_EQ(panel.last().note, "");
 
-    session.begin(pages::power, Program::power(3, 0));
+    session.begin(pages::power, listings::powerProgram(3, 0));
     EXPECT_NE(panel.last().note.find("4294967296-mal"), std::string::npos);
-    session.begin(pages::power, Program::power(3, -1)); // the count is expon's bit pattern
+    session.begin(pages::power, listings::powerProgram(3, -1)); // the count is expon's bit pattern
     EXPECT_NE(panel.last().note.find("ohne Vorzeichen"), std::string::npos) << panel.last().note;
     EXPECT_NE(panel.last().note.find("$FFFFFFFF"), std::string::npos);
     EXPECT_EQ(panel.last().note.find("erst herunter"), std::string::npos);
-    session.begin(pages::power, Program::power(3, 0));
+    session.begin(pages::power, listings::powerProgram(3, 0));
     session.toEnd();
     EXPECT_EQ(panel.last().counter, "Schritt 8589934595 von 8589934595");
     EXPECT_EQ(panel.value("EAX"), "1 $00000001");
@@ -263,19 +264,19 @@ TEST(Flags, NotYetWrittenAndUndefinedAreTold)
         std::string text;
         std::string noteSays; // what the flag's tooltip must say
     } cases[] = {
-        {"page 1 before add", pages::arithmetic, Program::arithmetic(300, 300), 2, Flag::CF, dash,
-         "Bisher hat kein Befehl"},
-        {"page 1 after add", pages::arithmetic, Program::arithmetic(300, 300), 3, Flag::ZF, "0",
-         "ZF = 0. Zuletzt hat der Befehl add"},
-        {"page 1 after mul", pages::arithmetic, Program::arithmetic(300, 300), 9, Flag::SF, "?",
-         "nach mul legt der Prozessor keinen Wert"},
-        {"page 1 at the end", pages::arithmetic, Program::arithmetic(300, 300), 14, Flag::OF, "?",
-         "nach div legt der Prozessor keinen Wert"},
-        {"page 2 before cmp", pages::comparison, Program::comparison(8, 5), 1, Flag::OF, dash,
-         "Bisher hat kein Befehl"},
-        {"page 4 after mul", pages::power, Program::power(3, 0), 3, Flag::CF, "0",
+        {"page 1 before add", pages::arithmetic, listings::arithmeticProgram(300, 300), 2, Flag::CF,
+         dash, "Bisher hat kein Befehl"},
+        {"page 1 after add", pages::arithmetic, listings::arithmeticProgram(300, 300), 3, Flag::ZF,
+         "0", "ZF = 0. Zuletzt hat der Befehl add"},
+        {"page 1 after mul", pages::arithmetic, listings::arithmeticProgram(300, 300), 9, Flag::SF,
+         "?", "nach mul legt der Prozessor keinen Wert"},
+        {"page 1 at the end", pages::arithmetic, listings::arithmeticProgram(300, 300), 14,
+         Flag::OF, "?", "nach div legt der Prozessor keinen Wert"},
+        {"page 2 before cmp", pages::comparison, listings::comparisonProgram(8, 5), 1, Flag::OF,
+         dash, "Bisher hat kein Befehl"},
+        {"page 4 after mul", pages::power, listings::powerProgram(3, 0), 3, Flag::CF, "0",
          "CF = 0. Zuletzt hat der Befehl mul"},
-        {"page 4 at the end", pages::power, Program::power(3, 0), 8589934595, Flag::ZF, "?",
+        {"page 4 at the end", pages::power, listings::powerProgram(3, 0), 8589934595, Flag::ZF, "?",
          "nach mul legt der Prozessor keinen Wert"},
     };
     for (const auto &c : cases) {
@@ -444,4 +445,4 @@ TEST(LearnerPrograms, TheNextStoreIsTheOneTheInstructionMakes)
 }
 
 } // namespace
-} // namespace demos::stepping
+} // namespace tavelin::stepping

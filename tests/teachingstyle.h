@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "instructionset.h"
+#include "machine/instructionset.h"
 
 namespace teachingstyle
 {
@@ -176,7 +176,7 @@ inline std::string houseStyleFault(const std::string &original)
         if ((rest.starts_with(" Mal") || rest.starts_with("-Mal")) && i > 0 &&
             (std::isdigit((unsigned char)p[i - 1]) || p[i - 1] == ')' || p[i - 1] == 'A'))
             return at("a count written \"Mal\" for \"-mal\"", i);
-        for (const demos::isa::Register &row : demos::isa::registers) {
+        for (const tavelin::isa::Register &row : tavelin::isa::registers) {
             std::string reg(row.name);
             for (char &c : reg)
                 c = static_cast<char>(std::toupper((unsigned char)c));

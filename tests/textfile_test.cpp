@@ -2,10 +2,10 @@
 // same text, and a file that is no text refused at its first control character, by code point.
 #include <gtest/gtest.h>
 
+#include "ownversion/textfile.h"
 #include "teachingstyle.h"
-#include "textfile.h"
 
-namespace demos::textFile
+namespace tavelin::textFile
 {
 namespace
 {
@@ -118,4 +118,4 @@ TEST(TextFile, NamesCharactersByCodePoint)
 }
 
 } // namespace
-} // namespace demos::textFile
+} // namespace tavelin::textFile

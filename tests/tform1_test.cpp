@@ -13,9 +13,9 @@
 
 #include "closenext.h"
 #include "formtesting.h"
-#include "listings.h"
 #include "pagecontrol.h"
-#include "pages.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
 #include "tavelin2.h"
 #include "zoom.h"
 
@@ -26,13 +26,13 @@ using formtesting::type;
 namespace
 {
 
-using demos::listings::Page;
+using tavelin::listings::Page;
 
 // A listing box's text is its table's: the one place a listing is written down, from which the
 // window fills its boxes.
-QString listing(int page, demos::listings::Listing Page::*which)
+QString listing(int page, tavelin::listings::Listing Page::*which)
 {
-    return QString::fromStdString(demos::listings::text(demos::listings::page(page).*which));
+    return QString::fromStdString(tavelin::listings::text(tavelin::listings::page(page).*which));
 }
 
 QStringList linesOf(const QPlainTextEdit *box)
@@ -271,7 +271,7 @@ void TForm1Test::pageControlShowsOneTabRowOfFourPages()
         QCOMPARE(pages->page(i)->objectName(), QString("TabSheet%1").arg(i + 1));
         QCOMPARE(pages->page(i)->windowTitle(), captions[i]);
         // The page's descriptor, in the same order, knows it by the same title.
-        const std::string_view title = demos::pages::all()[std::size_t(i)].title;
+        const std::string_view title = tavelin::pages::all()[std::size_t(i)].title;
         QCOMPARE(QString::fromUtf8(title.data(), qsizetype(title.size())), captions[i].trimmed());
     }
     QCOMPARE(pages->tabRowCount(), 1);

@@ -23,7 +23,7 @@ void WindowTextsTest::everyTextKeepsTheHouseStyle()
     TForm1 form;
     const auto texts = windowtexts::windowTexts(form);
     QVERIFY(texts.size() > 50);
-    for (const demos::texts::Text &text : texts) {
+    for (const tavelin::texts::Text &text : texts) {
         const std::string fault = teachingstyle::houseStyleFault(text.prose());
         QVERIFY2(fault.empty(), (text.place + ": " + fault + "\n" + text.text).c_str());
     }
@@ -31,7 +31,7 @@ void WindowTextsTest::everyTextKeepsTheHouseStyle()
 
 void WindowTextsTest::theLayoutSaysTheSharedFactsInTheirWords()
 {
-    namespace facts = demos::teaching::facts;
+    namespace facts = tavelin::teaching::facts;
     TForm1 form;
     const auto description = [&form](const char *control) {
         return formtesting::find<QWidget>(form, control)->accessibleDescription().toStdString();

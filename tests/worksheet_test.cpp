@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "pageclicks.h"
-#include "pages.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
 #include "teaching/causes.h"
 #include "teachingstyle.h"
-#include "worksheet.h"
-#include "worksheettexts.h"
+#include "worksheets/worksheet.h"
+#include "worksheets/worksheettexts.h"
 
-namespace demos::worksheet
+namespace tavelin::worksheet
 {
 namespace
 {
@@ -57,7 +58,7 @@ std::vector<Kind> kindsOf(const TraceTable &table)
 
 TEST(TraceTable, Page1HasARowForEveryInstructionWithTheStateAfterIt)
 {
-    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 300));
+    const TraceTable table = traceTable(pages::arithmetic, listings::arithmeticProgram(300, 300));
     ASSERT_EQ(table.rows.size(), 14u);
     EXPECT_EQ(table.steps, 14u);
     for (std::size_t i = 0; i < table.rows.size(); ++i)
@@ -86,7 +87,7 @@ TEST(TraceTable, Page1HasARowForEveryInstructionWithTheStateAfterIt)
 
 TEST(TraceTable, ARunStoppedByTheDivideErrorEndsAtDivCx)
 {
-    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 0));
+    const TraceTable table = traceTable(pages::arithmetic, listings::arithmeticProgram(300, 0));
     ASSERT_EQ(table.rows.size(), 12u);
     const TraceRow &last = table.rows.back();
     EXPECT_EQ(last.kind, Kind::DivideError);
@@ -101,7 +102,7 @@ TEST(TraceTable, ARunStoppedByTheDivideErrorEndsAtDivCx)
 TEST(TraceTable, Page2FollowsTheJumpTaken)
 {
     const TraceTable table =
-        traceTable(pages::comparison, Program::comparison(5, 40000)); // signed: 5 > -25536
+        traceTable(pages::comparison, listings::comparisonProgram(5, 40000)); // signed: 5 > -25536
     std::vector<std::string> instructions;
     for (const TraceRow &row : table.rows)
         instructions.push_back(row.instruction);
@@ -164,30 +165,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // 2 before the loop, 2 per pass, 1 after: passes 1 to 3, one row, pass 21 (3^21 is the
         // first power past 2^32: the carry), one row, pass 2^32, the end.
-        LoopCase{"Power3Expon0", Program::power(3, 0), 3,
+        LoopCase{"Power3Expon0", listings::powerProgram(3, 0), 3,
                  steps(8) + leftOut + steps(2) + leftOut + steps(3),
                  "ausgelassen: 17 von 4294967296 Durchläufen insgesamt, Schritt 9 bis 42"},
-        LoopCase{"Power2Expon40ShowsThePassOfTheCarry", Program::power(2, 40), 3,
+        LoopCase{"Power2Expon40ShowsThePassOfTheCarry", listings::powerProgram(2, 40), 3,
                  steps(8) + leftOut + steps(2) + leftOut + steps(3),
                  "ausgelassen: 28 von 40 Durchläufen insgesamt, Schritt 9 bis 64"},
-        LoopCase{"Power2Expon40CarryInFull", Program::power(2, 40), 32,
+        LoopCase{"Power2Expon40CarryInFull", listings::powerProgram(2, 40), 32,
                  steps(2 + 32 * 2) + leftOut + steps(3), "Durchlauf 33 bis 39"},
-        LoopCase{"Power2Expon4AllPasses", Program::power(2, 4), 3, steps(11), ""},
-        LoopCase{"Power2Expon5OnePassLeftOut", Program::power(2, 5), 3,
+        LoopCase{"Power2Expon4AllPasses", listings::powerProgram(2, 4), 3, steps(11), ""},
+        LoopCase{"Power2Expon5OnePassLeftOut", listings::powerProgram(2, 5), 3,
                  steps(8) + leftOut + steps(3), "Durchlauf 4 ausgelassen: 1 von 5 Durchläufen"},
-        LoopCase{"Power3Expon0OnlyTheCarryAndTheLastPass", Program::power(3, 0), 0,
+        LoopCase{"Power3Expon0OnlyTheCarryAndTheLastPass", listings::powerProgram(3, 0), 0,
                  steps(2) + leftOut + steps(2) + leftOut + steps(3), "Durchl"},
-        LoopCase{"PassesInFullHaveALimit", Program::power(3, -1), 1000,
+        LoopCase{"PassesInFullHaveALimit", listings::powerProgram(3, -1), 1000,
                  steps(2 + 99 * 2) + leftOut + steps(3), "Durchlauf 100 bis 4294967294"},
         // 3 before the loop, 5 per pass, nothing after.
-        LoopCase{"DoubleLoop20000", Program::doubleLoop(20000), 3, steps(18) + leftOut + steps(5),
-                 "Durchlauf 4 bis 19999 ausgelassen"},
-        LoopCase{"DoubleLoopA1", Program::doubleLoop(1), 3, steps(8), ""}),
+        LoopCase{"DoubleLoop20000", listings::doubleLoopProgram(20000), 3,
+                 steps(18) + leftOut + steps(5), "Durchlauf 4 bis 19999 ausgelassen"},
+        LoopCase{"DoubleLoopA1", listings::doubleLoopProgram(1), 3, steps(8), ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TraceTable, TheLeftOutRowShowsTheStateAfterTheLastPassItLeavesOut)
 {
-    const TraceTable table = traceTable(pages::power, Program::power(3, 0));
+    const TraceTable table = traceTable(pages::power, listings::powerProgram(3, 0));
     // Passes 1 to 3, a row, pass 21 (the carry), a row for passes 22 to 2^32 − 1, the last pass.
     const TraceRow &gap = table.rows[11];
     ASSERT_EQ(gap.kind, Kind::LeftOut);
@@ -202,7 +203,7 @@ TEST(TraceTable, TheLeftOutRowShowsTheStateAfterTheLastPassItLeavesOut)
 // 2^40: in pass 32, 2^31 · 2 no longer fits in EAX: EDX becomes 1, and mul sets CF and OF.
 TEST(TraceTable, ThePassWhereTheCarryFirstAppearsIsShownInFull)
 {
-    const TraceTable table = traceTable(pages::power, Program::power(2, 40));
+    const TraceTable table = traceTable(pages::power, listings::powerProgram(2, 40));
     const auto mulOfPass = [&](std::uint64_t pass) {
         for (const TraceRow &row : table.rows) {
             if (row.kind == Kind::Step && row.step == 2 + 2 * (pass - 1) + 1)
@@ -221,7 +222,7 @@ TEST(TraceTable, ThePassWhereTheCarryFirstAppearsIsShownInFull)
 
 TEST(TraceTable, Page3ShowsTheElementOnlyWhereTheStoreWritesIt)
 {
-    const TraceTable table = traceTable(pages::doubleLoop, Program::doubleLoop(20000));
+    const TraceTable table = traceTable(pages::doubleLoop, listings::doubleLoopProgram(20000));
     EXPECT_EQ(table.rows[3].instruction, "mov [ebx + edi], cx");
     EXPECT_EQ(valueOf(table.rows[3], "Element"), "x[0] := 0");
     EXPECT_EQ(valueOf(table.rows[4], "Element"), "");
@@ -233,7 +234,7 @@ TEST(TraceTable, Page3ShowsTheElementOnlyWhereTheStoreWritesIt)
 
 TEST(Cells, RegistersShowTheirDecimalValueAboveTheirBitPattern)
 {
-    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 300));
+    const TraceTable table = traceTable(pages::arithmetic, listings::arithmeticProgram(300, 300));
     const std::vector<Column> columns = columnsOf(table);
     std::vector<std::string> headings;
     for (const Column &column : columns)
@@ -254,7 +255,7 @@ TEST(Cells, RegistersShowTheirDecimalValueAboveTheirBitPattern)
 
 TEST(Cells, TheClassVersionLeavesValuesAndFlagsBlankAfterTheFirstTwoSteps)
 {
-    const TraceTable table = traceTable(pages::arithmetic, Program::arithmetic(300, 300));
+    const TraceTable table = traceTable(pages::arithmetic, listings::arithmeticProgram(300, 300));
     const ClassBlanks blanks{{"CX", "ZF"}};
     const std::vector<Column> columns = columnsOf(table);
     for (const TraceRow &row : table.rows) {
@@ -272,7 +273,7 @@ TEST(Cells, TheClassVersionLeavesValuesAndFlagsBlankAfterTheFirstTwoSteps)
 
 TEST(Cells, SpecialRowsSpanTheirColumns)
 {
-    const TraceTable loop = traceTable(pages::power, Program::power(3, 0));
+    const TraceTable loop = traceTable(pages::power, listings::powerProgram(3, 0));
     const std::vector<Cell> gap = cellsOf(loop, loop.rows[8]);
     ASSERT_EQ(gap.size(), 8u); // one text over step to Pascal, three registers, four flags
     EXPECT_EQ(gap[0].span, 4);
@@ -280,7 +281,7 @@ TEST(Cells, SpecialRowsSpanTheirColumns)
     const ClassBlanks none;
     EXPECT_TRUE(cellsOf(loop, loop.rows[8], &none)[1].blank);
 
-    const TraceTable stopped = traceTable(pages::arithmetic, Program::arithmetic(300, 0));
+    const TraceTable stopped = traceTable(pages::arithmetic, listings::arithmeticProgram(300, 0));
     const std::vector<Cell> error = cellsOf(stopped, stopped.rows.back(), &none);
     ASSERT_EQ(error.size(), 5u);
     EXPECT_EQ(error[2].text, "div cx");
@@ -300,7 +301,7 @@ std::vector<std::string> records(const std::string &csv)
 
 TEST(Csv, HasOneHeaderAndOneRecordPerRow)
 {
-    const TraceTable table = traceTable(pages::power, Program::power(3, 0));
+    const TraceTable table = traceTable(pages::power, listings::powerProgram(3, 0));
     const std::string text = csv(table);
     ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     const std::vector<std::string> lines = records(text.substr(3));
@@ -316,7 +317,7 @@ TEST(Csv, HasOneHeaderAndOneRecordPerRow)
 
 TEST(Csv, QuotesFieldsAsRfc4180Says)
 {
-    TraceTable table = traceTable(pages::doubleLoop, Program::doubleLoop(1));
+    TraceTable table = traceTable(pages::doubleLoop, listings::doubleLoopProgram(1));
     table.rows.resize(1);
     table.rows[0].text = "a; \"b\"\nc";
     const std::vector<std::string> lines = records(csv(table).substr(3));
@@ -349,19 +350,23 @@ TEST_P(InputLines, SayWhatTheClickComputedWith)
 INSTANTIATE_TEST_SUITE_P(
     Fields, InputLines,
     ::testing::Values(
-        InputCase{"Decimal", Program::arithmetic(300, 5), {"A", "300", 300, false}, "A = 300"},
+        InputCase{
+            "Decimal", listings::arithmeticProgram(300, 5), {"A", "300", 300, false}, "A = 300"},
         InputCase{"Hexadecimal",
-                  Program::arithmetic(65535, 5),
+                  listings::arithmeticProgram(65535, 5),
                   {"A", "$FFFF", 65535, false},
                   "A = $FFFF (65535)"},
-        InputCase{"Negative", Program::power(3, -1), {"expon", "-1", -1, false}, "expon = \u22121"},
+        InputCase{"Negative",
+                  listings::powerProgram(3, -1),
+                  {"expon", "-1", -1, false},
+                  "expon = \u22121"},
         InputCase{"TooWideForAWord",
-                  Program::arithmetic(4464, 5),
+                  listings::arithmeticProgram(4464, 5),
                   {"A", "70000", 4464, false},
                   "A = „70000“ passt nicht in ein Word (0 bis 65535). Gerechnet wurde mit den "
                   "unteren 16 Bit: A = 4464."},
         InputCase{"NoNumber",
-                  Program::power(0, 4),
+                  listings::powerProgram(0, 4),
                   {"basis", "abc", 0, true},
                   "„abc“ im Eingabefeld für basis ist keine Zahl. Eine Zahl beginnt mit einer "
                   "Ziffer, mit „+“ oder „-“ vor Ziffern oder mit „$“, „x“ oder „0x“ vor "
@@ -373,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sheet, TakesThePagesTitleAndListings)
 {
-    const Sheet sheet = sheetFor(pages::arithmetic, Program::arithmetic(300, 300));
+    const Sheet sheet = sheetFor(pages::arithmetic, listings::arithmeticProgram(300, 300));
     EXPECT_EQ(sheet.title, "Seite 1: plus, minus, mal, geteilt");
     ASSERT_EQ(sheet.highLevelListing.size(), 5u);
     EXPECT_EQ(sheet.highLevelListing[3].text, "  x4 := A  div  B;");
@@ -381,7 +386,8 @@ TEST(Sheet, TakesThePagesTitleAndListings)
     EXPECT_EQ(sheet.registerLevelListing[12].text, "    div cx");
     EXPECT_EQ(sheet.registerLevelListing[12].highLevelLine, 3);
     EXPECT_EQ(sheet.registerLevelListing[0].highLevelLine, -1); // asm
-    EXPECT_EQ(sheetFor(pages::power, Program::power(2, 4)).title, "Seite 4: Potenzrechnung");
+    EXPECT_EQ(sheetFor(pages::power, listings::powerProgram(2, 4)).title,
+              "Seite 4: Potenzrechnung");
 }
 
 TEST(Sheet, MarksTheDifferingLinesAndNumbersTheirCauses)
@@ -459,13 +465,13 @@ TEST(Texts, AreFilledInOnePass)
 
 TEST(Sheet, FileNameHoldsThePageAndTheValuesOnly)
 {
-    Sheet sheet = sheetFor(pages::arithmetic, Program::arithmetic(300, 300));
+    Sheet sheet = sheetFor(pages::arithmetic, listings::arithmeticProgram(300, 300));
     sheet.inputs = {{"A", "300", 300, false}, {"B", "0x12C", 300, false}};
     EXPECT_EQ(fileName(sheet, "pdf"), "Tavelin2-Seite1-A300-B300.pdf");
-    Sheet power = sheetFor(pages::power, Program::power(3, -1));
+    Sheet power = sheetFor(pages::power, listings::powerProgram(3, -1));
     power.inputs = {{"basis", "../3", 3, false}, {"ex/pon", "-1", -1, false}};
     EXPECT_EQ(fileName(power, "csv"), "Tavelin2-Seite4-basis3-expon-1.csv");
 }
 
 } // namespace
-} // namespace demos::worksheet
+} // namespace tavelin::worksheet

@@ -31,16 +31,17 @@
 #include "filesystemlimits.h"
 #include "formtesting.h"
 #include "pageclicks.h"
-#include "pages.h"
+#include "pages/listings.h"
+#include "pages/pages.h"
 #include "tavelin2.h"
 #include "worksheetdialog.h"
 #include "worksheetfile.h"
 #include "worksheetprint.h"
 
-namespace ws = demos::worksheet;
-using demos::machine::Program;
+namespace ws = tavelin::worksheet;
 using formtesting::find;
 using formtesting::type;
+using tavelin::machine::Program;
 
 namespace
 {
@@ -48,12 +49,12 @@ namespace
 // Page 1 at 300 and 300 as a click leaves it.
 ws::Sheet page1Sheet()
 {
-    return ws::sheetOf(demos::pages::arithmetic, demos::testing::clickArithmetic("300", "300"));
+    return ws::sheetOf(tavelin::pages::arithmetic, tavelin::testing::clickArithmetic("300", "300"));
 }
 
 ws::Sheet page4Sheet()
 {
-    return ws::sheetOf(demos::pages::power, demos::testing::clickPower("3", "0"));
+    return ws::sheetOf(tavelin::pages::power, tavelin::testing::clickPower("3", "0"));
 }
 
 // pdftotext is a Linux program: the Windows build, run under Wine, cannot start it.
@@ -385,8 +386,9 @@ void WorksheetTest::dialogSavesTheChosenTable()
     QTemporaryDir folder;
     const QString path = folder.filePath(dialog.defaultFileName());
     QCOMPARE(dialog.saveTo(path), QString());
-    QCOMPARE(contents(path), QByteArray::fromStdString(ws::csv(
-                                 ws::traceTable(demos::pages::power, Program::power(3, 0), 5))));
+    QCOMPARE(contents(path),
+             QByteArray::fromStdString(ws::csv(
+                 ws::traceTable(tavelin::pages::power, tavelin::listings::powerProgram(3, 0), 5))));
 
     if (!pdfTextReadable())
         QSKIP("no pdftotext to read the PDF with");

@@ -2,12 +2,12 @@
 // and the sheet it writes, the same as the click in the window.
 #include <gtest/gtest.h>
 
-#include "arguments.h"
+#include "commandline/arguments.h"
+#include "commandline/worksheetcommand.h"
 #include "pageclicks.h"
 #include "teachingstyle.h"
-#include "worksheetcommand.h"
 
-namespace demos::worksheet
+namespace tavelin::worksheet
 {
 namespace
 {
@@ -211,10 +211,10 @@ TEST(WorksheetCommand, WritesTheSheetOfTheClickOnItsNumbers)
 }
 
 } // namespace
-} // namespace demos::worksheet
+} // namespace tavelin::worksheet
 
 // The program's one command line: the check's options beside the worksheet's, by the same rules.
-namespace demos::commandLine
+namespace tavelin::commandLine
 {
 namespace
 {
@@ -354,4 +354,4 @@ TEST(CommandLine, TextsKeepTheHouseStyle)
 }
 
 } // namespace
-} // namespace demos::commandLine
+} // namespace tavelin::commandLine

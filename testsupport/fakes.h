@@ -1,18 +1,18 @@
-// The in-memory fields and boxes (demos/memoryfields.h) under the names the tests use.
+// The in-memory fields and boxes (pages/memoryfields.h) under the names the tests use.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "memoryfields.h"
+#include "pages/memoryfields.h"
 
-namespace demos::testing
+namespace tavelin::testing
 {
 
-using demos::MemoryBox;
-using demos::MemoryBusy;
-using demos::MemoryField;
+using tavelin::MemoryBox;
+using tavelin::MemoryBusy;
+using tavelin::MemoryField;
 
 using Lines = std::vector<std::string>;
 
-} // namespace demos::testing
+} // namespace tavelin::testing

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "listings.h"
-#include "registers.h"
+#include "pages/listings.h"
+#include "pages/registers.h"
 
 #if TAVELIN_HAVE_NATIVE
 
@@ -136,9 +136,9 @@ inline std::uint16_t flagsIn(std::uint8_t before)
         : [b] "q"(b), [in] "r"(flagsIn(before))                                                    \
         : "eax", "cc")
 
-template <typename T> Outcome binary(demos::listings::Op op, T a, T b, std::uint8_t before)
+template <typename T> Outcome binary(tavelin::listings::Op op, T a, T b, std::uint8_t before)
 {
-    using demos::listings::Op;
+    using tavelin::listings::Op;
     T r = a;
     std::uint8_t ah = 0, overflow = 0;
     switch (op) {
@@ -189,9 +189,9 @@ template <typename T> Outcome binary(demos::listings::Op op, T a, T b, std::uint
         : "eax", "cc")
 
 // inc dec neg not.
-template <typename T> Outcome unary(demos::listings::Op op, T a, std::uint8_t before)
+template <typename T> Outcome unary(tavelin::listings::Op op, T a, std::uint8_t before)
 {
-    using demos::listings::Op;
+    using tavelin::listings::Op;
     T r = a;
     std::uint8_t ah = 0, overflow = 0;
     switch (op) {
@@ -221,9 +221,9 @@ template <typename T> Outcome unary(demos::listings::Op op, T a, std::uint8_t be
 
 // shl shr sar by CL.
 template <typename T>
-Outcome shift(demos::listings::Op op, T a, std::uint8_t count, std::uint8_t before)
+Outcome shift(tavelin::listings::Op op, T a, std::uint8_t count, std::uint8_t before)
 {
-    using demos::listings::Op;
+    using tavelin::listings::Op;
     T r = a;
     std::uint8_t ah = 0, overflow = 0;
     switch (op) {
@@ -244,10 +244,10 @@ Outcome shift(demos::listings::Op op, T a, std::uint8_t count, std::uint8_t befo
 
 // mul and imul with one operand: AX := AL * b, or DX:AX := AX * b, or EDX:EAX := EAX * b. Only
 // CF and OF are defined afterwards.
-template <typename T> Outcome multiply(demos::listings::Op op, T a, T b)
+template <typename T> Outcome multiply(tavelin::listings::Op op, T a, T b)
 {
     std::uint8_t carry = 0, overflow = 0;
-    const bool mul = op == demos::listings::Op::Mul;
+    const bool mul = op == tavelin::listings::Op::Mul;
     if constexpr (sizeof(T) == 1) {
         std::uint16_t ax = a;
         if (mul)
@@ -284,9 +284,9 @@ template <typename T> Outcome multiply(demos::listings::Op op, T a, T b)
 
 // div and idiv of high:low by b, for operands the processor accepts: the quotient in `result`,
 // the remainder in `upper`; every flag is undefined afterwards, so none is read.
-template <typename T> Outcome divide(demos::listings::Op op, T low, T high, T b)
+template <typename T> Outcome divide(tavelin::listings::Op op, T low, T high, T b)
 {
-    const bool div = op == demos::listings::Op::Div;
+    const bool div = op == tavelin::listings::Op::Div;
     if constexpr (sizeof(T) == 1) {
         std::uint16_t ax = static_cast<std::uint16_t>(high << 8 | low);
         if (div)
@@ -324,10 +324,10 @@ inline std::uint32_t cdq(std::uint32_t eax)
 }
 
 // movzx and movsx from 8 or 16 bits (From) to 16 or 32 (To).
-template <typename To, typename From> To extend(demos::listings::Op op, From b)
+template <typename To, typename From> To extend(tavelin::listings::Op op, From b)
 {
     To r = 0;
-    const bool zero = op == demos::listings::Op::Movzx;
+    const bool zero = op == tavelin::listings::Op::Movzx;
 #define TAVELIN_EXTEND(mnemonic) asm(mnemonic " %[b], %[r]" : [r] "=r"(r) : [b] "q"(b))
     if constexpr (sizeof(From) == 1 && sizeof(To) == 2) {
         if (zero)
@@ -357,9 +357,9 @@ template <typename To, typename From> To extend(demos::listings::Op op, From b)
                  "c")
 
 // Whether a conditional jump jumps on the flags `before`: setcc with the same condition.
-inline bool jumps(demos::listings::Op op, std::uint8_t before)
+inline bool jumps(tavelin::listings::Op op, std::uint8_t before)
 {
-    using demos::listings::Op;
+    using tavelin::listings::Op;
     std::uint8_t r = 0;
     switch (op) {
     case Op::Je:

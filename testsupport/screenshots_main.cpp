@@ -13,7 +13,7 @@
 
 #include "ownversionwindow.h"
 #include "pagecontrol.h"
-#include "pages.h"
+#include "pages/pages.h"
 #include "programstart.h"
 #include "tavelin2.h"
 
@@ -47,7 +47,7 @@ void save(QWidget &widget, const char *file)
 void click(TForm1 &form, int number, const std::vector<QString> &numbers)
 {
     named<PageControl>(form, QStringLiteral("PageControl1"))->setCurrentIndex(number - 1);
-    const demos::pages::Page &page = demos::pages::all()[std::size_t(number - 1)];
+    const tavelin::pages::Page &page = tavelin::pages::all()[std::size_t(number - 1)];
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         auto *field = named<QLineEdit>(form, QString::fromUtf8(page.fields[i].control));
         field->clear();

@@ -5,20 +5,22 @@
 #include <set>
 #include <span>
 
-#include "arguments.h"
-#include "assembler.h"
-#include "clickresult.h"
+#include "commandline/arguments.h"
 #include "fakes.h"
-#include "instructionset.h"
-#include "machine.h"
-#include "ownversion.h"
+#include "machine/assembler.h"
+#include "machine/instructionset.h"
+#include "machine/machine.h"
+#include "ownversion/ownversion.h"
+#include "ownversion/textfile.h"
 #include "pageclicks.h"
-#include "stepping.h"
-#include "teaching.h"
+#include "pages/clickresult.h"
+#include "pages/listings.h"
 #include "teaching/facts.h"
-#include "textfile.h"
+#include "teaching/pageteaching.h"
+#include "teaching/stepping.h"
+#include "teaching/teaching.h"
 
-namespace demos::texts
+namespace tavelin::texts
 {
 namespace
 {
@@ -156,7 +158,7 @@ void clickTexts(const pages::Page &page, const std::string &name, const ClickRes
             texts.push_back(
                 {"Ursachen und Hinweise nach einem Klick", name + "; am Eingabefeld", cause});
     }
-    if (!page.differences)
+    if (!teaching::about(page).differences)
         return;
     for (const bool empty : {false, true}) {
         if (empty && !click.error)
@@ -356,4 +358,4 @@ std::string markdown(const std::vector<Text> &texts)
     return out;
 }
 
-} // namespace demos::texts
+} // namespace tavelin::texts

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace demos::texts
+namespace tavelin::texts
 {
 
 struct Text {
@@ -30,4 +30,4 @@ std::vector<Text> logicTexts();
 // number of texts at the top.
 std::string markdown(const std::vector<Text> &texts);
 
-} // namespace demos::texts
+} // namespace tavelin::texts

@@ -18,11 +18,11 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the window is read, never shown on a screen
     QApplication app(argc, argv);
     TForm1 form;
-    std::vector<demos::texts::Text> texts = demos::texts::logicTexts();
-    const std::vector<demos::texts::Text> window = windowtexts::windowTexts(form);
+    std::vector<tavelin::texts::Text> texts = tavelin::texts::logicTexts();
+    const std::vector<tavelin::texts::Text> window = windowtexts::windowTexts(form);
     texts.insert(texts.end(), window.begin(), window.end());
     std::ofstream out(argv[1]);
-    out << demos::texts::markdown(texts);
+    out << tavelin::texts::markdown(texts);
     if (!out)
         return 1;
     std::cout << argv[1] << ": " << texts.size() << " texts\n";

@@ -19,7 +19,7 @@ namespace windowtexts
 
 // What the widget says to a screen reader and in its tooltip; `when` names the moment.
 inline void collect(const QWidget &widget, const std::string &when,
-                    std::vector<demos::texts::Text> &texts)
+                    std::vector<tavelin::texts::Text> &texts)
 {
     const std::string name = widget.objectName().isEmpty()
                                  ? std::string(widget.metaObject()->className())
@@ -37,9 +37,9 @@ inline void collect(const QWidget &widget, const std::string &when,
 
 // The texts of `form` and its controls at start, then the register boxes' descriptions and the
 // fields' tooltips after one typical click per page, with a field that held no number.
-inline std::vector<demos::texts::Text> windowTexts(QWidget &form)
+inline std::vector<tavelin::texts::Text> windowTexts(QWidget &form)
 {
-    std::vector<demos::texts::Text> texts;
+    std::vector<tavelin::texts::Text> texts;
     collect(form, "beim Start", texts);
     for (const QWidget *widget : form.findChildren<QWidget *>())
         collect(*widget, "beim Start", texts);

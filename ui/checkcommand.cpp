@@ -3,15 +3,15 @@
 
 #include <QFile>
 
-#include "classcheck.h"
-#include "ownversion.h"
+#include "commandline/classcheck.h"
+#include "ownversion/ownversion.h"
 #include "ownversionfile.h"
 #include "worksheetfile.h"
 
 namespace
 {
 
-demos::classCheck::HandIn handInOf(const std::string &name)
+tavelin::classCheck::HandIn handInOf(const std::string &name)
 {
     const ListingFile file = readListingFile(QFile::decodeName(name.c_str()));
     if (!file.error.isEmpty())
@@ -26,12 +26,12 @@ CheckReport runCheck(const QStringList &arguments)
     std::vector<std::string> args;
     for (const QString &argument : arguments)
         args.push_back(argument.toLocal8Bit().toStdString());
-    const demos::commandLine::Parsed parsed = demos::commandLine::parse(args);
+    const tavelin::commandLine::Parsed parsed = tavelin::commandLine::parse(args);
     if (!parsed.check) {
         CheckReport report;
         report.err =
             QString::fromStdString(parsed.error.empty()
-                                       ? std::string(demos::commandLine::texts::missingCheck.text)
+                                       ? std::string(tavelin::commandLine::texts::missingCheck.text)
                                        : parsed.error) +
             QLatin1Char('\n');
         return report;
@@ -39,12 +39,12 @@ CheckReport runCheck(const QStringList &arguments)
     return runCheck(*parsed.check);
 }
 
-CheckReport runCheck(const demos::commandLine::Check &check)
+CheckReport runCheck(const tavelin::commandLine::Check &check)
 {
-    namespace cc = demos::classCheck;
-    std::vector<std::vector<demos::Integer>> sets;
+    namespace cc = tavelin::classCheck;
+    std::vector<std::vector<tavelin::Integer>> sets;
     for (const std::vector<std::string> &texts : check.numbers)
-        sets.push_back(demos::ownVersion::typedNumbers(*check.page, texts));
+        sets.push_back(tavelin::ownVersion::typedNumbers(*check.page, texts));
     std::vector<cc::HandIn> handIns;
     for (const std::string &file : check.files)
         handIns.push_back(handInOf(file));
@@ -59,7 +59,7 @@ CheckReport runCheck(const demos::commandLine::Check &check)
             QByteArray::fromStdString(cc::csv(*check.page, sets, handIns, outcomes)));
         if (!problem.isEmpty()) {
             shown.err += problem + QLatin1Char('\n');
-            shown.status = demos::commandLine::badCommand;
+            shown.status = tavelin::commandLine::badCommand;
         }
     }
     return shown;

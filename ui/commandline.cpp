@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "arguments.h"
 #include "checkcommand.h"
-#include "worksheetcommand.h"
+#include "commandline/arguments.h"
+#include "commandline/worksheetcommand.h"
 #include "worksheetfile.h"
 #include "worksheetprint.h"
 
-namespace ws = demos::worksheet;
-namespace cl = demos::commandLine;
+namespace ws = tavelin::worksheet;
+namespace cl = tavelin::commandLine;
 
 namespace
 {

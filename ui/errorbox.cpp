@@ -4,12 +4,13 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 
-#include "errors.h"
+#include "pages/errors.h"
 
 void showErrorBox(QWidget *parent, const std::string &message)
 {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    QString::fromStdString(demos::withFullStop(message)), QMessageBox::Ok, parent);
+                    QString::fromStdString(tavelin::withFullStop(message)), QMessageBox::Ok,
+                    parent);
     // A dialog is a window of its own and would take the application's font: it keeps the
     // window's, at the window's zoom.
     if (parent)

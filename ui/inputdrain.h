@@ -6,7 +6,7 @@
 #include <QObject>
 #include <memory>
 
-#include "fields.h"
+#include "pages/fields.h"
 
 // An application-wide event filter; TForm1 installs it, before the zoom is asked.
 class InputDrain : public QObject
@@ -30,7 +30,7 @@ private:
 
 // The busy indicator of pages 3 and 4: the wait cursor while their loops run; the clicks and
 // keys given meanwhile are dropped, not replayed afterwards.
-class WaitCursor : public demos::BusyIndicator
+class WaitCursor : public tavelin::BusyIndicator
 {
 public:
     explicit WaitCursor(InputDrain &drain) : drain_(drain) {}

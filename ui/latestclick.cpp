@@ -23,9 +23,10 @@ QColor mutedText(const QPalette &palette)
 
 } // namespace
 
-void LatestClick::clickFinished(const PageWidgets &page, const demos::ClickResult &click)
+void LatestClick::clickFinished(const PageWidgets &page, const tavelin::ClickResult &click)
 {
-    for (const demos::Column column : {demos::Column::highLevel, demos::Column::registerLevel}) {
+    for (const tavelin::Column column :
+         {tavelin::Column::highLevel, tavelin::Column::registerLevel}) {
         const auto first =
             std::find_if(click.lines.begin(), click.lines.end(),
                          [column](const auto &line) { return line.column == column; });

@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QTextCursor>
 
-#include "clickresult.h"
+#include "pages/clickresult.h"
 #include "pagewidgets.h"
 
 class QPlainTextEdit;
@@ -18,7 +18,7 @@ class LatestClick : public QObject
 public:
     explicit LatestClick(QObject *parent) : QObject(parent) {}
 
-    void clickFinished(const PageWidgets &page, const demos::ClickResult &click);
+    void clickFinished(const PageWidgets &page, const tavelin::ClickResult &click);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "textfile.h"
+#include "ownversion/textfile.h"
 
 ListingFile readListingFile(const QString &path)
 {
@@ -32,10 +32,10 @@ ListingFile readListingFile(const QString &path)
     if (bytes.size() > largestListingFile)
         return refused(QString::fromUtf8("ist größer als 64 KB. Eine Befehlsfolge ist viel "
                                          "kürzer; geöffnet wird sie nicht."));
-    const demos::textFile::Decoded decoded =
-        demos::textFile::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const tavelin::textFile::Decoded decoded =
+        tavelin::textFile::decode(std::string_view(bytes.constData(), std::size_t(bytes.size())));
     if (const auto &problem = decoded.problem)
-        return refused(QString::fromStdString(demos::textFile::problemText(*problem)),
+        return refused(QString::fromStdString(tavelin::textFile::problemText(*problem)),
                        problem->line, problem->column);
     return {QString::fromStdString(decoded.text), {}, {}, 0, 0};
 }

@@ -1,5 +1,5 @@
 // Reading a learner's own version from an .asm file: a text file of at most 64 KB, in whichever
-// encoding and with whichever line ends its editor wrote (demos/textfile.h). The window's
+// encoding and with whichever line ends its editor wrote (ownversion/textfile.h). The window's
 // "Öffnen …" and the command line's check read files through here, so both refuse the same.
 #pragma once
 

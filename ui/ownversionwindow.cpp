@@ -33,13 +33,14 @@
 #include "listingeditor.h"
 #include "ownversionfile.h"
 #include "steppanel.h"
+#include "teaching/pageteaching.h"
 #include "worksheetfile.h"
 #include "zoom.h"
 
 namespace
 {
 
-namespace own = demos::ownVersion;
+namespace own = tavelin::ownVersion;
 
 QString text(std::string_view s)
 {
@@ -54,7 +55,7 @@ QString withKey(const QString &what, const QKeySequence &key)
 // How far a run has got towards the step limit, in thousandths.
 int perMille(std::uint64_t steps)
 {
-    return int(std::min<std::uint64_t>(1000, steps / (demos::machine::defaultStepLimit / 1000)));
+    return int(std::min<std::uint64_t>(1000, steps / (tavelin::machine::defaultStepLimit / 1000)));
 }
 
 // A label the window writes to: wrapped, plain text, named for tests and screen readers.
@@ -82,7 +83,7 @@ QString stepHint()
 
 } // namespace
 
-OwnVersionWindow::OwnVersionWindow(const demos::pages::Page &page, FieldTexts fieldTexts,
+OwnVersionWindow::OwnVersionWindow(const tavelin::pages::Page &page, FieldTexts fieldTexts,
                                    const QFont &listingFont, QWidget *parent)
     : QWidget(parent, Qt::Window), page_(page), fieldTexts_(std::move(fieldTexts))
 {
@@ -112,7 +113,7 @@ OwnVersionWindow::OwnVersionWindow(const demos::pages::Page &page, FieldTexts fi
     columns->addWidget(panel_);
 
     editor_->setFont(listingFont);
-    editor_->setPlainText(text(demos::listings::text(page.registerLevel())));
+    editor_->setPlainText(text(tavelin::listings::text(page.registerLevel())));
     savedText_ = editor_->toPlainText();
     connect(editor_, &QPlainTextEdit::textChanged, this, &OwnVersionWindow::textEdited);
     updateSuggestions();
@@ -229,7 +230,7 @@ QWidget *OwnVersionWindow::buildResultColumn()
     auto *box = new QGroupBox(QString::fromUtf8("Vorschläge"), column);
     auto *boxRows = new QVBoxLayout(box);
     int number = 0;
-    for (const demos::teaching::Repair &repair : page_.repairs()) {
+    for (const tavelin::teaching::Repair &repair : tavelin::teaching::about(page_).repairs()) {
         QPushButton *button = addButton(QStringLiteral("OwnSuggestion%1").arg(++number),
                                         text(repair.title), text(repair.explanation));
         boxRows->addWidget(button);
@@ -347,7 +348,7 @@ void OwnVersionWindow::replaceText(const QString &replacement)
 
 void OwnVersionWindow::reset()
 {
-    replaceText(text(demos::listings::text(page_.registerLevel())));
+    replaceText(text(tavelin::listings::text(page_.registerLevel())));
     suggestionNote_->clear();
 }
 
@@ -362,12 +363,12 @@ void OwnVersionWindow::updateSuggestions()
 {
     const std::string current = editor_->toPlainText().toStdString();
     for (const auto &[repair, button] : suggestions_)
-        button->setEnabled(!running() && demos::teaching::apply(*repair, current).has_value());
+        button->setEnabled(!running() && tavelin::teaching::apply(*repair, current).has_value());
 }
 
-void OwnVersionWindow::applySuggestion(const demos::teaching::Repair &repair)
+void OwnVersionWindow::applySuggestion(const tavelin::teaching::Repair &repair)
 {
-    const auto repaired = demos::teaching::apply(repair, editor_->toPlainText().toStdString());
+    const auto repaired = tavelin::teaching::apply(repair, editor_->toPlainText().toStdString());
     if (!repaired)
         return;
     replaceText(QString::fromStdString(repaired->text));
@@ -396,9 +397,9 @@ void OwnVersionWindow::calculate()
     if (running())
         return;
     const std::string listing = editor_->toPlainText().toStdString();
-    const std::vector<demos::Integer> numbers = own::typedNumbers(page_, fieldTexts_());
+    const std::vector<tavelin::Integer> numbers = own::typedNumbers(page_, fieldTexts_());
     stop_ = std::stop_source();
-    demos::machine::RunOptions options;
+    tavelin::machine::RunOptions options;
     options.stop = stop_.get_token();
     options.progress = [bar = progress_](std::uint64_t steps) {
         QMetaObject::invokeMethod(
@@ -487,7 +488,7 @@ void OwnVersionWindow::showResults(const own::Outcome &run)
     notes_->setText(notes.join(QStringLiteral("\n")));
 
     QStringList errors;
-    for (const demos::assembler::Error &error : run.errors)
+    for (const tavelin::assembler::Error &error : run.errors)
         errors << text(own::errorText(error));
     error_->setText(errors.join(QStringLiteral("\n")));
     editor_->markError(run.errors.empty() ? -1 : run.errors.front().line - 1);

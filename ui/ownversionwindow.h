@@ -2,7 +2,7 @@
 // starts with a copy of the listing, "Rechnen" (F5) to run it on the numbers of the page's fields,
 // its results beside the high-level values with "gleich" or "anders", the error line, the page's
 // step panel on the own version, the page's repairs as buttons, and .asm files. The work is in
-// demos/ownversion.h; a run goes off the window's thread, so that a long one can be cancelled.
+// ownversion/ownversion.h; a run goes off the window's thread, so that a long one can be cancelled.
 // It follows the main window's zoom and takes the zoom keys itself; Escape, Ctrl+W and its
 // "Schließen" button close it, asking first when the text is not saved; "Handbuch …" (Ctrl+F1)
 // asks for the handbook.
@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "ownversion.h"
-#include "page.h"
-#include "stoptoken.h"
+#include "machine/stoptoken.h"
+#include "ownversion/ownversion.h"
+#include "pages/page.h"
 
 class FocusFrame;
 class ListingEditor;
@@ -36,7 +36,7 @@ public:
     using FieldTexts = std::function<std::vector<std::string>()>;
 
     // `fieldTexts` gives the texts of the page's fields as they stand, in the descriptor's order.
-    OwnVersionWindow(const demos::pages::Page &page, FieldTexts fieldTexts,
+    OwnVersionWindow(const tavelin::pages::Page &page, FieldTexts fieldTexts,
                      const QFont &listingFont, QWidget *parent);
     ~OwnVersionWindow() override;
 
@@ -67,16 +67,16 @@ private:
     void addKeys();
     void replaceText(const QString &text);
     void updateSuggestions();
-    void applySuggestion(const demos::teaching::Repair &repair);
-    void finished(const demos::ownVersion::Outcome &run);
-    void showResults(const demos::ownVersion::Outcome &run);
+    void applySuggestion(const tavelin::teaching::Repair &repair);
+    void finished(const tavelin::ownVersion::Outcome &run);
+    void showResults(const tavelin::ownVersion::Outcome &run);
     void setRunning(bool on);
     void openChosenFile();
     void saveChosenFile();
     void textEdited();
     bool unsaved() const;
 
-    const demos::pages::Page &page_;
+    const tavelin::pages::Page &page_;
     FieldTexts fieldTexts_;
     ListingEditor *editor_ = nullptr;
     QPushButton *calculate_ = nullptr, *cancel_ = nullptr, *reset_ = nullptr;
@@ -84,7 +84,7 @@ private:
     QProgressBar *progress_ = nullptr;
     QLabel *numbers_ = nullptr, *error_ = nullptr, *notes_ = nullptr, *suggestionNote_ = nullptr;
     QTableWidget *results_ = nullptr;
-    std::vector<std::pair<const demos::teaching::Repair *, QPushButton *>> suggestions_;
+    std::vector<std::pair<const tavelin::teaching::Repair *, QPushButton *>> suggestions_;
     StepPanel *panel_ = nullptr;
     QThread *worker_ = nullptr;
     bool runningHere_ = false; // a run on the window's thread, where there are no others

@@ -14,9 +14,9 @@ QLineEdit *PageWidgets::field(std::string_view variable) const
     return nullptr;
 }
 
-QPlainTextEdit *PageWidgets::results(demos::Column column) const
+QPlainTextEdit *PageWidgets::results(tavelin::Column column) const
 {
-    return column == demos::Column::highLevel ? highLevelResults : registerResults;
+    return column == tavelin::Column::highLevel ? highLevelResults : registerResults;
 }
 
 QList<QPlainTextEdit *> PageWidgets::boxes() const
@@ -24,11 +24,11 @@ QList<QPlainTextEdit *> PageWidgets::boxes() const
     return {highLevelListing, registerListing, highLevelResults, registerResults};
 }
 
-PageWidgets findPageWidgets(QWidget &form, const demos::pages::Page &page)
+PageWidgets findPageWidgets(QWidget &form, const tavelin::pages::Page &page)
 {
     PageWidgets widgets;
     widgets.page = &page;
-    for (const demos::pages::Field &field : page.fields)
+    for (const tavelin::pages::Field &field : page.fields)
         widgets.fields.emplace_back(&field, namedControl<QLineEdit>(form, field.control));
     widgets.highLevelListing = namedControl<QPlainTextEdit>(form, page.boxes.highLevelListing);
     widgets.registerListing = namedControl<QPlainTextEdit>(form, page.boxes.registerListing);

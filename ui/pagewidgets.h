@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "clickresult.h"
-#include "page.h"
+#include "pages/clickresult.h"
+#include "pages/page.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -18,8 +18,8 @@ class QPushButton;
 class StepPanel;
 
 struct PageWidgets {
-    const demos::pages::Page *page = nullptr;
-    std::vector<std::pair<const demos::pages::Field *, QLineEdit *>> fields;
+    const tavelin::pages::Page *page = nullptr;
+    std::vector<std::pair<const tavelin::pages::Field *, QLineEdit *>> fields;
     QPlainTextEdit *highLevelListing = nullptr;
     QPlainTextEdit *registerListing = nullptr;
     QPlainTextEdit *highLevelResults = nullptr;
@@ -29,7 +29,7 @@ struct PageWidgets {
 
     // The field read into `variable`; none if the page has no such field.
     QLineEdit *field(std::string_view variable) const;
-    QPlainTextEdit *results(demos::Column column) const;
+    QPlainTextEdit *results(tavelin::Column column) const;
     QList<QPlainTextEdit *> boxes() const; // listings first
 };
 
@@ -46,4 +46,4 @@ template <typename T> T *namedControl(QWidget &form, std::string_view name)
 }
 
 // Every control of the page but its step panel, which is set up from these and found by the form.
-PageWidgets findPageWidgets(QWidget &form, const demos::pages::Page &page);
+PageWidgets findPageWidgets(QWidget &form, const tavelin::pages::Page &page);

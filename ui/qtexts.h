@@ -1,11 +1,11 @@
-// The worksheets' fixed texts (demos/worksheettexts.h) as Qt strings.
+// The worksheets' fixed texts (worksheets/worksheettexts.h) as Qt strings.
 #pragma once
 
 #include <QString>
 
-#include "worksheettexts.h"
+#include "worksheets/worksheettexts.h"
 
-inline QString qtext(const demos::worksheet::texts::Text &text)
+inline QString qtext(const tavelin::worksheet::texts::Text &text)
 {
     return QString::fromUtf8(text.text.data(), qsizetype(text.text.size()));
 }

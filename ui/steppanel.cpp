@@ -16,9 +16,9 @@
 
 #include "clickonenter.h"
 #include "linemarks.h"
-#include "teaching.h"
 #include "teaching/facts.h"
 #include "teaching/panelstate.h"
+#include "teaching/teaching.h"
 
 namespace
 {
@@ -31,10 +31,10 @@ QString text(const std::string &s)
 // What a screen reader calls each row.
 QString accessibleNameOf(const std::string &key)
 {
-    for (const auto flag : {demos::machine::Flag::CF, demos::machine::Flag::ZF,
-                            demos::machine::Flag::SF, demos::machine::Flag::OF}) {
-        if (key == demos::teaching::facts::flagAbbreviation(flag))
-            return text(demos::teaching::facts::flagName(flag));
+    for (const auto flag : {tavelin::machine::Flag::CF, tavelin::machine::Flag::ZF,
+                            tavelin::machine::Flag::SF, tavelin::machine::Flag::OF}) {
+        if (key == tavelin::teaching::facts::flagAbbreviation(flag))
+            return text(tavelin::teaching::facts::flagName(flag));
     }
     if (key == "EDI")
         return QString::fromUtf8(
@@ -81,7 +81,7 @@ StepPanel::StepPanel(QWidget *parent) : QWidget(parent)
 
 void StepPanel::setUp(const PageWidgets &widgets)
 {
-    const demos::pages::Page &page = *widgets.page;
+    const tavelin::pages::Page &page = *widgets.page;
     page_ = &page;
     highLevelListing_ = widgets.highLevelListing;
     registerListing_ = widgets.registerListing;
@@ -213,7 +213,7 @@ void StepPanel::addState(QBoxLayout *rows)
 }
 
 // A row's value, named after the page and the row: "Value1_AX".
-QLabel *StepPanel::addValueLabel(const demos::stepping::Value &row)
+QLabel *StepPanel::addValueLabel(const tavelin::stepping::Value &row)
 {
     auto *label = new QLabel(this);
     label->setObjectName(QStringLiteral("Value%1_%2").arg(page_->number).arg(text(row.key)));
@@ -229,7 +229,7 @@ void StepPanel::addRegisterRows(QBoxLayout *rows)
 {
     auto *registers = new QVBoxLayout;
     registers->setSpacing(0);
-    for (const demos::stepping::Value &value : demos::stepping::rowsOf(*page_)) {
+    for (const tavelin::stepping::Value &value : tavelin::stepping::rowsOf(*page_)) {
         auto *caption = new QLabel(text(value.caption), this);
         QLabel *label = addValueLabel(value);
         label->setWordWrap(true); // where even the whole width is too narrow, as at 2^32 passes
@@ -248,7 +248,7 @@ void StepPanel::addFlagGrid(QBoxLayout *rows)
     flagGrid_ = flags;
     flags->setVerticalSpacing(0);
     int column = 0;
-    for (const demos::stepping::Value &flag : demos::stepping::flagRowsOf(*page_)) {
+    for (const tavelin::stepping::Value &flag : tavelin::stepping::flagRowsOf(*page_)) {
         auto *caption = new QLabel(text(flag.caption), this);
         QLabel *label = addValueLabel(flag);
         caption->setBuddy(label);
@@ -322,7 +322,7 @@ void StepPanel::clickStarting()
 
 void StepPanel::showComputing()
 {
-    showState(text(demos::teaching::computing(page_->readings(startingTexts_))));
+    showState(text(tavelin::teaching::computing(page_->readings(startingTexts_))));
     // The loops keep the window from painting until they are over: the panel is laid out and
     // painted now.
     rows_->activate();
@@ -343,11 +343,11 @@ QPushButton *StepPanel::addAction(const QString &name, const QString &text, cons
     return button;
 }
 
-void StepPanel::begin(const demos::ClickResult &click)
+void StepPanel::begin(const tavelin::ClickResult &click)
 {
     stepped_ = click.fields;
     steppedTexts_ = fieldTexts();
-    clickNote_ = text(demos::teaching::aboutTheClick(*page_, click));
+    clickNote_ = text(tavelin::teaching::aboutTheClick(*page_, click));
     showState(clickNote_);
     session_.begin(*page_, *click.program);
     noteArea_->verticalScrollBar()->setValue(0);
@@ -364,7 +364,7 @@ void StepPanel::fieldsEdited()
     const std::vector<std::string> now = fieldTexts();
     showState(now == steppedTexts_
                   ? clickNote_
-                  : text(demos::teaching::fieldsChanged(stepped_, page_->readings(now))));
+                  : text(tavelin::teaching::fieldsChanged(stepped_, page_->readings(now))));
 }
 
 void StepPanel::showState(const QString &state)
@@ -380,7 +380,7 @@ void StepPanel::showState(const QString &state)
     }
 }
 
-void StepPanel::begin(const demos::machine::Program &program)
+void StepPanel::begin(const tavelin::machine::Program &program)
 {
     session_.begin(*page_, program);
 }
@@ -388,23 +388,23 @@ void StepPanel::begin(const demos::machine::Program &program)
 void StepPanel::stop(const QString &hint)
 {
     session_.end();
-    demos::stepping::Shown blank;
+    tavelin::stepping::Shown blank;
     blank.counter = hint.toStdString();
-    blank.values = demos::stepping::rowsOf(*page_);
-    blank.flags = demos::stepping::flagRowsOf(*page_);
+    blank.values = tavelin::stepping::rowsOf(*page_);
+    blank.flags = tavelin::stepping::flagRowsOf(*page_);
     blank.flagNotes.assign(blank.flags.size(), {});
     present(blank);
 }
 
-void StepPanel::showValue(QLabel *label, const demos::stepping::Value &value)
+void StepPanel::showValue(QLabel *label, const tavelin::stepping::Value &value)
 {
     label->setText(text(value.text));
     setValueFont(label, value.changed);
     // A flag's tooltip is its note, set by present().
-    label->setToolTip(value.value ? text(demos::teaching::readings(*value.value)) : QString());
+    label->setToolTip(value.value ? text(tavelin::teaching::readings(*value.value)) : QString());
 }
 
-void StepPanel::present(const demos::stepping::Shown &shown)
+void StepPanel::present(const tavelin::stepping::Shown &shown)
 {
     const QString counter = text(shown.counter);
     if (counter_->text() != counter) {

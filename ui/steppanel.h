@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "clickresult.h"
-#include "fields.h"
-#include "page.h"
+#include "pages/clickresult.h"
+#include "pages/fields.h"
+#include "pages/page.h"
 #include "pagewidgets.h"
 #include "scaledcontainer.h"
-#include "stepping.h"
+#include "teaching/stepping.h"
 
 class QBoxLayout;
 class QGridLayout;
@@ -28,7 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 
-class StepPanel : public QWidget, public ScaledContainer, private demos::stepping::StepView
+class StepPanel : public QWidget, public ScaledContainer, private tavelin::stepping::StepView
 {
 public:
     explicit StepPanel(QWidget *parent = nullptr);
@@ -50,9 +50,9 @@ public:
                            std::function<void()> action);
 
     // Starts stepping with the program of a click; before the first, stepping is off.
-    void begin(const demos::ClickResult &click);
+    void begin(const tavelin::ClickResult &click);
     // Starts stepping with any program of the page's variables: a learner's own version.
-    void begin(const demos::machine::Program &program);
+    void begin(const tavelin::machine::Program &program);
     // Stops stepping and shows no values, the counter saying `hint`: the program stepped no longer
     // belongs to the listing beside the panel.
     void stop(const QString &hint);
@@ -82,25 +82,25 @@ private:
     void addNote(QBoxLayout *rows);
     QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
                            const QString &accessibleName);
-    QLabel *addValueLabel(const demos::stepping::Value &row);
+    QLabel *addValueLabel(const tavelin::stepping::Value &row);
 
-    void present(const demos::stepping::Shown &shown) override;
-    void showValue(QLabel *label, const demos::stepping::Value &value);
+    void present(const tavelin::stepping::Shown &shown) override;
+    void showValue(QLabel *label, const tavelin::stepping::Value &value);
     void markLine(QPlainTextEdit *box, int line);
     std::vector<std::string> fieldTexts() const;
     void showState(const QString &state);
     void fieldsEdited();
     void fitNote();
 
-    demos::stepping::Session session_{*this};
-    const demos::pages::Page *page_ = nullptr;
+    tavelin::stepping::Session session_{*this};
+    const tavelin::pages::Page *page_ = nullptr;
     QPlainTextEdit *highLevelListing_ = nullptr;
     QPlainTextEdit *registerListing_ = nullptr;
     QPushButton *startButton_ = nullptr;
     QList<QLineEdit *> fields_;
     // What the fields held when the click being stepped was over, and what that click read.
     std::vector<std::string> steppedTexts_;
-    std::vector<demos::FieldRead> stepped_;
+    std::vector<tavelin::FieldRead> stepped_;
     std::vector<std::string> startingTexts_; // what the fields held when the running click began
     QString clickNote_;                      // what the panel says of the click it steps
 
@@ -120,14 +120,14 @@ private:
 
 // The busy indicator of a page with a step panel: the panel says what runs, then the indicator
 // it wraps (the wait cursor) takes over.
-class PanelBusy : public demos::BusyIndicator
+class PanelBusy : public tavelin::BusyIndicator
 {
 public:
-    PanelBusy(StepPanel &panel, demos::BusyIndicator &busy) : panel_(panel), busy_(busy) {}
+    PanelBusy(StepPanel &panel, tavelin::BusyIndicator &busy) : panel_(panel), busy_(busy) {}
     void begin() override;
     void end() override { busy_.end(); }
 
 private:
     StepPanel &panel_;
-    demos::BusyIndicator &busy_;
+    tavelin::BusyIndicator &busy_;
 };

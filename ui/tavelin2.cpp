@@ -5,12 +5,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaMethod>
 #include <QShortcut>
 
-#include "arithmetic.h"
 #include "clickonenter.h"
-#include "comparison.h"
-#include "doubleloop.h"
 #include "errorbox.h"
 #include "focusframe.h"
 #include "handbookwindow.h"
@@ -22,39 +20,34 @@
 #include "linemarks.h"
 #include "listingeditor.h"
 #include "ownversionwindow.h"
-#include "pages.h"
-#include "power.h"
+#include "pages/pages.h"
 #include "qtexts.h"
 #include "steppanel.h"
 #include "teachinglayer.h"
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
-#include "worksheet.h"
 #include "worksheetdialog.h"
+#include "worksheets/worksheet.h"
 #include "zoom.h"
 
-namespace texts = demos::worksheet::texts;
+namespace texts = tavelin::worksheet::texts;
 
-// Every field and box of the four pages, as the demonstrations see them.
-struct TForm1::Pages {
-    Pages(Ui::TForm1 &ui, InputDrain &drain)
-        : edit1(ui.Edit1), edit2(ui.Edit2), edit3(ui.Edit3), edit4(ui.Edit4), edit5(ui.Edit5),
-          edit6(ui.Edit6), edit7(ui.Edit7), memo2(ui.Memo2), memo4(ui.Memo4), memo6(ui.Memo6),
-          memo8(ui.Memo8), memo10(ui.Memo10), memo12(ui.Memo12), memo15(ui.Memo15),
-          memo16(ui.Memo16), waitCursor(drain), busy3(*ui.RegisterPanel3, waitCursor),
-          busy4(*ui.RegisterPanel4, waitCursor)
+// One page's fields and boxes as its handler sees them.
+struct TForm1::PageForm {
+    PageForm(const PageWidgets &widgets, tavelin::BusyIndicator &waitCursor)
+        : highLevel(widgets.highLevelResults), registerLevel(widgets.registerResults),
+          busy(*widgets.panel, waitCursor) // the step panel says what runs, then the wait cursor
     {
+        for (const auto &[field, edit] : widgets.fields)
+            fields.push_back(std::make_unique<LineEditField>(edit));
+        for (const auto &field : fields)
+            controls.push_back(field.get());
     }
 
-    LineEditField edit1, edit2, edit3, edit4, edit5, edit6, edit7;
-    PlainTextBox memo2, memo4, memo6, memo8, memo10, memo12, memo15, memo16;
-    WaitCursor waitCursor;
-    PanelBusy busy3, busy4; // the step panel says what runs, then the wait cursor shows
-
-    demos::ArithmeticPage arithmetic{edit1, edit2, memo2, memo4};
-    demos::ComparisonPage comparison{edit3, edit4, memo6, memo8};
-    demos::DoubleLoopPage doubleLoop{edit5, memo10, memo12, busy3};
-    demos::PowerPage power{edit6, edit7, memo15, memo16, busy4};
+    std::vector<std::unique_ptr<LineEditField>> fields; // in the order of the page's fields
+    std::vector<tavelin::InputField *> controls;
+    PlainTextBox highLevel, registerLevel;
+    PanelBusy busy;
 };
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
@@ -62,14 +55,14 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     setLayoutWindowFont(this);
     ui->setupUi(this);
     applyLayoutStyle(this);
-    for (const demos::pages::Page &page : demos::pages::all()) {
+    for (const tavelin::pages::Page &page : tavelin::pages::all()) {
         PageWidgets &widgets = widgets_.emplace_back(findPageWidgets(*this, page));
         widgets.panel = namedControl<StepPanel>(*this, page.panel);
         // The listings are written once, in their tables; the boxes show them from there.
         widgets.highLevelListing->setPlainText(
-            QString::fromStdString(demos::listings::text(page.highLevel())));
+            QString::fromStdString(tavelin::listings::text(page.highLevel())));
         widgets.registerListing->setPlainText(
-            QString::fromStdString(demos::listings::text(page.registerLevel())));
+            QString::fromStdString(tavelin::listings::text(page.registerLevel())));
         widgets.panel->setUp(widgets);
         for (QPlainTextEdit *box : widgets.boxes())
             LineMarks::of(box); // each shows the line at its caret while it has the focus
@@ -87,7 +80,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
                 &QPushButton::click);
     }
     auto *drain = new InputDrain(this);
-    pages_ = std::make_unique<Pages>(*ui, *drain);
+    waitCursor_ = std::make_unique<WaitCursor>(*drain);
+    for (const PageWidgets &widgets : widgets_)
+        forms_.push_back(std::make_unique<PageForm>(widgets, *waitCursor_));
     auto *centred = new KeepCentred(ui->PageControl1, size());
     auto *zoom = new Zoom(this, property("layoutPosition").toPoint());
     zoom_ = zoom;
@@ -102,23 +97,29 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
     teaching_ = new TeachingLayer(this, widgets_);
     latest_ = new LatestClick(this);
 
-    connect(ui->Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(ui->Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(ui->Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(ui->Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    // Each Start button's handler is the form's slot named after it: Button1 runs Button1Click.
+    for (const PageWidgets &widgets : widgets_) {
+        const QByteArray handler = widgets.start->objectName().toLatin1() + "Click()";
+        const int slot = metaObject()->indexOfSlot(handler.constData());
+        if (slot < 0)
+            qFatal("The form has no handler %s for its page's Start button", handler.constData());
+        connect(widgets.start, QMetaMethod::fromSignal(&QPushButton::clicked), this,
+                metaObject()->method(slot));
+    }
     addKeys(zoom);
 }
 
 TForm1::~TForm1() = default;
 
-template <typename Fields>
-void TForm1::runClick(const demos::pages::Page &page, demos::ClickResult (*handler)(Fields &),
-                      Fields &fields)
+void TForm1::runClick(const tavelin::pages::Page &page)
 {
     const PageWidgets &widgets = widgetsOf(page);
     teaching_->clickStarting(widgets);
     widgets.panel->clickStarting();
-    demos::ClickResult click = handler(fields);
+    PageForm &controls = *forms_.at(static_cast<std::size_t>(&widgets - widgets_.data()));
+    tavelin::pages::Form form{controls.controls, controls.highLevel, controls.registerLevel,
+                              controls.busy};
+    tavelin::ClickResult click = page.click(form);
     if (click.error)
         showErrorBox(this, *click.error);
     teaching_->clickFinished(widgets, click);
@@ -129,25 +130,25 @@ void TForm1::runClick(const demos::pages::Page &page, demos::ClickResult (*handl
 
 void TForm1::Button1Click()
 {
-    runClick(demos::pages::arithmetic, demos::arithmeticClick, pages_->arithmetic);
+    runClick(tavelin::pages::arithmetic);
 }
 
 void TForm1::Button2Click()
 {
-    runClick(demos::pages::comparison, demos::comparisonClick, pages_->comparison);
+    runClick(tavelin::pages::comparison);
 }
 
 void TForm1::Button3Click()
 {
-    runClick(demos::pages::doubleLoop, demos::doubleLoopClick, pages_->doubleLoop);
+    runClick(tavelin::pages::doubleLoop);
 }
 
 void TForm1::Button4Click()
 {
-    runClick(demos::pages::power, demos::powerClick, pages_->power);
+    runClick(tavelin::pages::power);
 }
 
-const PageWidgets &TForm1::widgetsOf(const demos::pages::Page &page) const
+const PageWidgets &TForm1::widgetsOf(const tavelin::pages::Page &page) const
 {
     for (const PageWidgets &widgets : widgets_) {
         if (widgets.page == &page)
@@ -156,12 +157,12 @@ const PageWidgets &TForm1::widgetsOf(const demos::pages::Page &page) const
     qFatal("A page without widgets: %d", page.number);
 }
 
-void TForm1::openWorksheet(const demos::pages::Page &page)
+void TForm1::openWorksheet(const tavelin::pages::Page &page)
 {
     const auto latest = latestClicks_.find(&page);
     if (latest == latestClicks_.end())
         return;
-    auto *dialog = new WorksheetDialog(demos::worksheet::sheetOf(page, latest->second), this);
+    auto *dialog = new WorksheetDialog(tavelin::worksheet::sheetOf(page, latest->second), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // A dialog is a window of its own and would take the application's font: it keeps the
     // window's, at the window's zoom, as the error box does.
@@ -176,7 +177,7 @@ void TForm1::openWorksheet(const demos::pages::Page &page)
     dialog->open();
 }
 
-void TForm1::showOwnVersion(const demos::pages::Page &page)
+void TForm1::showOwnVersion(const tavelin::pages::Page &page)
 {
     OwnVersionWindow *&window = ownVersions_[&page];
     if (!window) {

@@ -1,9 +1,9 @@
 // The main window. TForm1 holds the stored layout (tavelin2.ui) and the four Start handlers;
-// the demonstrations in demos/ do the work, through the adapters in widgetfields.h, and each
-// page's descriptor (demos/pages.h) names its controls. Each click's result goes to the form's
-// helpers: the teaching layer, the latest click's look, and the page's step panel. The form also
-// fills the listing boxes from the listing tables, binds every key of the key map, and installs the
-// application-wide event filters in their order.
+// the parts below it (pages/, teaching/ and the rest) do the work, through the adapters in
+// widgetfields.h, and each page's descriptor (pages/pages.h) names its controls. Each click's
+// result goes to the form's helpers: the teaching layer, the latest click's look, and the page's
+// step panel. The form also fills the listing boxes from the listing tables, binds every key of the
+// key map, and installs the application-wide event filters in their order.
 #pragma once
 
 #include <QWidget>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "clickresult.h"
-#include "page.h"
+#include "pages/clickresult.h"
+#include "pages/page.h"
 #include "pagewidgets.h"
 
 namespace Ui
@@ -41,28 +41,27 @@ private slots:
     void Button4Click();
 
 private:
-    struct Pages;
+    struct PageForm;
 
     // Runs a page's handler on the page's fields and boxes, and shows what the click did.
-    template <typename Fields>
-    void runClick(const demos::pages::Page &page, demos::ClickResult (*handler)(Fields &),
-                  Fields &fields);
-    const PageWidgets &widgetsOf(const demos::pages::Page &page) const;
+    void runClick(const tavelin::pages::Page &page);
+    const PageWidgets &widgetsOf(const tavelin::pages::Page &page) const;
     // Opens the worksheet dialog for the page's latest click; nothing before the first.
-    void openWorksheet(const demos::pages::Page &page);
+    void openWorksheet(const tavelin::pages::Page &page);
     void installApplicationFilters(Zoom *zoom, InputDrain *drain);
     void addKeys(Zoom *zoom);
     // The page's own-version window, opened the first time, brought to the front after.
-    void showOwnVersion(const demos::pages::Page &page);
+    void showOwnVersion(const tavelin::pages::Page &page);
     void showHandbook();
 
     std::unique_ptr<Ui::TForm1> ui;
     std::vector<PageWidgets> widgets_; // each page's controls, in the order of the tabs
-    std::unique_ptr<Pages> pages_;
+    std::unique_ptr<tavelin::BusyIndicator> waitCursor_;
+    std::vector<std::unique_ptr<PageForm>> forms_; // each page's, in the order of the tabs
     TeachingLayer *teaching_ = nullptr;
     LatestClick *latest_ = nullptr;
-    std::map<const demos::pages::Page *, demos::ClickResult> latestClicks_;
-    std::map<const demos::pages::Page *, OwnVersionWindow *> ownVersions_; // children of the form
-    HandbookWindow *handbook_ = nullptr;                                   // made when first asked
+    std::map<const tavelin::pages::Page *, tavelin::ClickResult> latestClicks_;
+    std::map<const tavelin::pages::Page *, OwnVersionWindow *> ownVersions_; // children of the form
+    HandbookWindow *handbook_ = nullptr; // made when first asked
     Zoom *zoom_ = nullptr;
 };

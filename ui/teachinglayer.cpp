@@ -15,9 +15,10 @@
 #include "keymap.h"
 #include "linemarks.h"
 #include "teaching/facts.h"
+#include "teaching/pageteaching.h"
 #include "widgetfields.h"
 
-namespace teaching = demos::teaching;
+namespace teaching = tavelin::teaching;
 
 namespace
 {
@@ -120,8 +121,8 @@ TeachingLayer::TeachingLayer(QObject *parent, const std::vector<PageWidgets> &pa
     for (const PageWidgets &page : pages) {
         listings_[page.highLevelListing] = page.page->highLevel();
         listings_[page.registerListing] = page.page->registerLevel();
-        columns_[page.highLevelResults] = demos::Column::highLevel;
-        columns_[page.registerResults] = demos::Column::registerLevel;
+        columns_[page.highLevelResults] = tavelin::Column::highLevel;
+        columns_[page.registerResults] = tavelin::Column::registerLevel;
         for (QPlainTextEdit *box : page.boxes()) {
             box->viewport()->installEventFilter(this);
             watch(box);
@@ -169,10 +170,10 @@ void TeachingLayer::clickStarting(const PageWidgets &page)
     }
 }
 
-void TeachingLayer::clickFinished(const PageWidgets &page, const demos::ClickResult &click)
+void TeachingLayer::clickFinished(const PageWidgets &page, const tavelin::ClickResult &click)
 {
     const QStringList fieldCauses = recordFieldCauses(page, click);
-    if (!page.page->differences)
+    if (!tavelin::teaching::about(*page.page).differences)
         return; // the page's two columns are not compared: nothing to mark or describe
     const std::vector<teaching::Difference> causes = teaching::causesOf(*page.page, click);
     markDifferences(page, click, causes);
@@ -184,11 +185,11 @@ void TeachingLayer::clickFinished(const PageWidgets &page, const demos::ClickRes
 // What each field of the click that did not convert did: shown with the field until it is
 // edited. Returns the causes in the order of the fields.
 QStringList TeachingLayer::recordFieldCauses(const PageWidgets &page,
-                                             const demos::ClickResult &click)
+                                             const tavelin::ClickResult &click)
 {
     QStringList causes;
-    for (const demos::FieldRead &read : click.fields) {
-        const demos::pages::Field *described = page.page->field(read.variable);
+    for (const tavelin::FieldRead &read : click.fields) {
+        const tavelin::pages::Field *described = page.page->field(read.variable);
         QLineEdit *field = page.field(read.variable);
         if (!described || !field)
             continue;
@@ -224,7 +225,7 @@ void TeachingLayer::describeClick(QPlainTextEdit *box, const QStringList &fieldC
         describeCauses(descriptions_.value(box), lines, unshown, summary));
 }
 
-void TeachingLayer::markDifferences(const PageWidgets &page, const demos::ClickResult &click,
+void TeachingLayer::markDifferences(const PageWidgets &page, const tavelin::ClickResult &click,
                                     const std::vector<teaching::Difference> &differences)
 {
     QHash<QPlainTextEdit *, QList<QTextEdit::ExtraSelection>> tints;
@@ -258,7 +259,7 @@ void TeachingLayer::clearMarks(QPlainTextEdit *box)
 QString TeachingLayer::toolTipAt(QWidget *widget, QPoint pos) const
 {
     if (auto *field = qobject_cast<QLineEdit *>(widget)) {
-        const auto value = demos::textToInteger(field->text().toStdString());
+        const auto value = tavelin::textToInteger(field->text().toStdString());
         return joined(
             {fieldCauses_.value(field), value ? readingsOf(std::int64_t{*value}) : QString()});
     }
@@ -290,7 +291,7 @@ QString TeachingLayer::boxToolTip(QPlainTextEdit *box, QPoint pos) const
         help = QString::fromStdString(teaching::learnerLineHelp(text));
     else if (columns_.contains(box) && text.starts_with("msec = ")) // page 3's time lines
         help = QString::fromStdString(
-            teaching::facts::timeLine(columns_.value(box) == demos::Column::registerLevel));
+            teaching::facts::timeLine(columns_.value(box) == tavelin::Column::registerLevel));
     // The caret lands between characters: the number may end just left of it.
     const auto column =
         std::size_t(block.text().left(cursor.positionInBlock()).toStdString().size());

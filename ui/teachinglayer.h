@@ -13,9 +13,9 @@
 #include <QTextCursor>
 #include <vector>
 
-#include "clickresult.h"
+#include "pages/clickresult.h"
 #include "pagewidgets.h"
-#include "teaching.h"
+#include "teaching/teaching.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -29,7 +29,7 @@ public:
     void clickStarting(const PageWidgets &page);
     // After it: marks the lines the click wrote that differ, with their causes, and keeps the
     // causes of the fields it could not read with those fields.
-    void clickFinished(const PageWidgets &page, const demos::ClickResult &click);
+    void clickFinished(const PageWidgets &page, const tavelin::ClickResult &click);
 
     // A box where a learner writes a listing of their own: its lines are explained from their
     // words, on hover and with F1, as an edited line of a page's listing is.
@@ -50,19 +50,19 @@ private:
     void watch(QWidget *widget);
     void explainAtCaret(QWidget *widget);
     void caretMoved(QWidget *widget);
-    void markDifferences(const PageWidgets &page, const demos::ClickResult &click,
-                         const std::vector<demos::teaching::Difference> &differences);
+    void markDifferences(const PageWidgets &page, const tavelin::ClickResult &click,
+                         const std::vector<tavelin::teaching::Difference> &differences);
     void clearMarks(QPlainTextEdit *box);
-    QStringList recordFieldCauses(const PageWidgets &page, const demos::ClickResult &click);
+    QStringList recordFieldCauses(const PageWidgets &page, const tavelin::ClickResult &click);
     void describeClick(QPlainTextEdit *box, const QStringList &fieldCauses, const QString &summary);
     QString boxToolTip(QPlainTextEdit *box, QPoint pos) const;
 
-    QHash<const QPlainTextEdit *, demos::listings::Listing> listings_; // each listing box's table
+    QHash<const QPlainTextEdit *, tavelin::listings::Listing> listings_; // each listing box's table
     QList<QPointer<QPlainTextEdit>> ownListings_;
     QHash<QPlainTextEdit *, QList<Mark>> marks_;
     QHash<const QLineEdit *, QString> fieldCauses_; // a field that did not convert, until edited
-    QHash<const QPlainTextEdit *, QString> descriptions_;  // a result box's own description
-    QHash<const QPlainTextEdit *, demos::Column> columns_; // each result box's column
+    QHash<const QPlainTextEdit *, QString> descriptions_;    // a result box's own description
+    QHash<const QPlainTextEdit *, tavelin::Column> columns_; // each result box's column
     // The widget whose caret F1 last explained, while that help may still be on screen: it
     // follows the caret until Escape, another widget or its own time closes it.
     QPointer<QWidget> helpAtCaret_;

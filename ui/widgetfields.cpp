@@ -29,7 +29,7 @@ int blocksOf(const std::string &line)
 
 } // namespace
 
-std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const demos::ClickResult &click,
+std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const tavelin::ClickResult &click,
                                   std::size_t index)
 {
     if (!click.linesAfter(index))

@@ -6,10 +6,10 @@
 #include <QTextBlock>
 #include <optional>
 
-#include "clickresult.h"
-#include "fields.h"
+#include "pages/clickresult.h"
+#include "pages/fields.h"
 
-class LineEditField : public demos::InputField
+class LineEditField : public tavelin::InputField
 {
 public:
     explicit LineEditField(QLineEdit *edit) : edit_(edit) {}
@@ -22,7 +22,7 @@ private:
 };
 
 // Each line appended is one block at the box's end: the lines a click wrote are the box's last.
-class PlainTextBox : public demos::ResultBox
+class PlainTextBox : public tavelin::ResultBox
 {
 public:
     explicit PlainTextBox(QPlainTextEdit *box) : box_(box) {}
@@ -35,5 +35,5 @@ private:
 
 // The block of `box` where the click's line `index` begins: the box's last lines are those the
 // click wrote to it. None once a later clear of the click took the line away.
-std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const demos::ClickResult &click,
+std::optional<QTextBlock> blockOf(QPlainTextEdit *box, const tavelin::ClickResult &click,
                                   std::size_t index);

@@ -26,8 +26,8 @@
 #include "qtexts.h"
 #include "worksheetfile.h"
 
-namespace ws = demos::worksheet;
-namespace texts = demos::worksheet::texts;
+namespace ws = tavelin::worksheet;
+namespace texts = tavelin::worksheet::texts;
 
 namespace
 {

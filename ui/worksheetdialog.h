@@ -8,8 +8,8 @@
 #include <QList>
 #include <functional>
 
-#include "worksheet.h"
 #include "worksheetprint.h"
+#include "worksheets/worksheet.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -24,7 +24,7 @@ class WorksheetDialog : public QDialog
 public:
     enum class Output { print, pdf, csv };
 
-    explicit WorksheetDialog(demos::worksheet::Sheet sheet, QWidget *parent = nullptr);
+    explicit WorksheetDialog(tavelin::worksheet::Sheet sheet, QWidget *parent = nullptr);
 
     // The window's zoom: the dialog's font is the window's, and its radio and check marks and
     // its focus ring grow with it as well.
@@ -35,7 +35,7 @@ public:
     Output output() const;
     WorksheetOptions options() const;
     // The sheet as chosen: its trace table shows the chosen number of passes in full.
-    demos::worksheet::Sheet sheet() const;
+    tavelin::worksheet::Sheet sheet() const;
     // "Tavelin2-Seite1-A300-B300.pdf", or .csv.
     QString defaultFileName() const;
     // Writes the chosen file to `path`: an empty string when it is saved, else the German
@@ -57,7 +57,7 @@ private:
     void offerPdfInstead();
     void save();
 
-    demos::worksheet::Sheet sheet_;
+    tavelin::worksheet::Sheet sheet_;
     QRadioButton *print_, *pdf_, *csv_;
     QRadioButton *solutions_, *classroom_, *both_;
     QSpinBox *passes_;

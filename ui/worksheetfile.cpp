@@ -7,7 +7,7 @@
 
 #include "qtexts.h"
 
-namespace texts = demos::worksheet::texts;
+namespace texts = tavelin::worksheet::texts;
 
 namespace
 {

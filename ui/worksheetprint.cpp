@@ -15,8 +15,8 @@
 
 #include "qtexts.h"
 
-namespace ws = demos::worksheet;
-namespace texts = demos::worksheet::texts;
+namespace ws = tavelin::worksheet;
+namespace texts = tavelin::worksheet::texts;
 
 namespace
 {

@@ -6,19 +6,19 @@
 
 #include <QByteArray>
 
-#include "worksheet.h"
+#include "worksheets/worksheet.h"
 
 class QPagedPaintDevice;
 
-using WorksheetVersion = demos::worksheet::Version;
-using WorksheetOptions = demos::worksheet::Options;
+using WorksheetVersion = tavelin::worksheet::Version;
+using WorksheetOptions = tavelin::worksheet::Options;
 
 // A4 portrait with the sheet's margins, for a printer before its dialog opens.
 void setWorksheetPageLayout(QPagedPaintDevice &device);
 
 // Paints the sheet on the pages of `device` (a QPdfWriter or a QPrinter) in its page layout.
-void paintWorksheet(const demos::worksheet::Sheet &sheet, const WorksheetOptions &options,
+void paintWorksheet(const tavelin::worksheet::Sheet &sheet, const WorksheetOptions &options,
                     QPagedPaintDevice &device);
 
 // The sheet as a PDF document, A4 portrait.
-QByteArray worksheetPdf(const demos::worksheet::Sheet &sheet, const WorksheetOptions &options);
+QByteArray worksheetPdf(const tavelin::worksheet::Sheet &sheet, const WorksheetOptions &options);
