@@ -39,8 +39,8 @@ public:
     // Fills the panel for the page of `widgets`, whose listing boxes it marks and whose fields it
     // watches.
     void setUp(const PageWidgets &widgets);
-    // The same, but its rows are made when the panel is first shown, or first asked to show
-    // something, whichever comes first.
+    // The same, but its rows are made when the panel is first shown, asked to show something or
+    // read by a screen reader, whichever comes first.
     void setUpWhenShown(const PageWidgets &widgets);
 
     // Whether its rows have been made.
@@ -100,9 +100,9 @@ private:
     void addCounter(QBoxLayout *rows);
     void addState(QBoxLayout *rows);
     void addRegisterRows(QBoxLayout *rows);
-    void applyScale();
     void addFlagGrid(QBoxLayout *rows);
     void addNote(QBoxLayout *rows);
+    void applyScale();
     QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
                            const QString &accessibleName);
     QLabel *addValueLabel(const demos::stepping::Value &row);
