@@ -24,6 +24,8 @@ constexpr double positionTargetMs = 50;
 constexpr double memoryTargetMiB = 64;
 // Start-up against the same form in a plain window: the goal is 1.00, this the bar.
 constexpr double startupTarget = 1.03;
+// The first switch to a page, whose step panel is made then.
+constexpr double firstSwitchTargetMs = 50;
 
 // The console report as usual, and every aggregate kept in seconds per iteration.
 class Collector : public benchmark::ConsoleReporter
@@ -216,6 +218,19 @@ void printMachine(const Collector &results)
     }
 }
 
+void printFirstSwitch(const Collector &results)
+{
+    if (std::isnan(results.seconds("firstSwitch/2", "median")))
+        return; // built without the window, or filtered out
+    std::printf("\nThe first switch to a page, its step panel made, laid out and painted (CPU "
+                "time, median; target < %.0f ms)\n",
+                firstSwitchTargetMs);
+    for (int page = 2; page <= 4; ++page) {
+        const double ms = results.seconds("firstSwitch/" + std::to_string(page), "median") * 1e3;
+        std::printf("  page %d %10.3f ms %s\n", page, ms, verdict(ms, firstSwitchTargetMs));
+    }
+}
+
 void printStartup(int runs)
 {
 #if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_SAMEFORM) &&                         \
@@ -280,6 +295,7 @@ int main(int argc, char *argv[])
     printStepping(results);
     printWorksheets(results);
     printMachine(results);
+    printFirstSwitch(results);
     if (startupRuns > 0)
         printStartup(startupRuns);
     return 0;

@@ -1,8 +1,8 @@
 // Start-up yardstick: the program's own form (the same controls from tavelin2.ui, and the same
-// content: the listings from their tables and the step panels' rows, as the program fills them)
-// in a plain window, with the layout's pixel fonts set per widget in the plainest way and nothing
-// else: no teaching layer, no zoom, no keys, no fixed colours, no icon. What tavelin2_P takes
-// beyond this is what the program adds to the window it has to show.
+// content: the listings from their tables and the rows of the step panel in view, as the program
+// fills them) in a plain window, with the layout's pixel fonts set per widget in the plainest way
+// and nothing else: no teaching layer, no zoom, no keys, no fixed colours, no icon. What
+// tavelin2_P takes beyond this is what the program adds to the window it has to show.
 #include <QApplication>
 #include <QGroupBox>
 #include <QPlainTextEdit>
@@ -40,8 +40,14 @@ int main(int argc, char *argv[])
     for (const tavelin::pages::Page &page : tavelin::pages::all()) {
         showListing(window, page.boxes.highLevelListing, page.highLevel());
         showListing(window, page.boxes.registerListing, page.registerLevel());
-        const PageWidgets widgets = findPageWidgets(window, page);
-        widgets.panel->setUp(widgets);
+        // The step panel of the page in view, filled as the program fills it; the program makes
+        // the others when their page is first shown, so at start they are empty.
+        auto *panel = namedControl<StepPanel>(window, page.panel);
+        if (panel->parentWidget() == form.PageControl1->page(form.PageControl1->currentIndex())) {
+            PageWidgets widgets = findPageWidgets(window, page);
+            widgets.panel = panel;
+            panel->setUp(widgets);
+        }
     }
     for (auto *group : window.findChildren<QGroupBox *>())
         group->setFont(pixelFont(11));

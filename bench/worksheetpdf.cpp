@@ -2,12 +2,12 @@
 // Built only with the window, as the layout needs Qt's fonts.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <string>
 #include <vector>
 
 #include "pages/memoryform.h"
 #include "pages/pages.h"
+#include "widgetapplication.h"
 #include "worksheetprint.h"
 #include "worksheets/worksheet.h"
 
@@ -16,23 +16,12 @@ namespace
 
 namespace ws = tavelin::worksheet;
 
-// Fonts need a QGuiApplication; the offscreen platform needs no display. It is kept to the end
-// of the process, as in a program.
-void needsApplication()
-{
-    if (QGuiApplication::instance())
-        return;
-    static int argc = 3;
-    static const char *argv[] = {"tavelin_bench", "-platform", "offscreen", nullptr};
-    new QGuiApplication(argc, const_cast<char **>(argv));
-}
-
 // The click is the page's own, run once; what is timed is what the dialog and the command line
 // do with it: the sheet from the step model and its PDF.
 void worksheetPdf(benchmark::State &state, const tavelin::pages::Page *page,
                   std::vector<std::string> numbers, std::uint64_t passes, ws::Version version)
 {
-    needsApplication();
+    bench::needsApplication();
     const tavelin::ClickResult click = tavelin::clickOn(*page, numbers);
     ws::Options options;
     options.version = version;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "boxmarks.h"
 #include "closenext.h"
 #include "formtesting.h"
+#include "keymap.h"
 #include "pagecontrol.h"
 #include "steppanel.h"
 #include "tavelin2.h"
@@ -81,6 +83,23 @@ QStringList unnamedParts(QAccessibleInterface *part)
     return unnamed;
 }
 
+StepPanel *panelOf(QWidget &form, int page)
+{
+    return find<StepPanel>(form, qPrintable(QString("RegisterPanel%1").arg(page)));
+}
+
+// A panel's buttons, each named as on page 1.
+QList<QPushButton *> buttonsOf(StepPanel *panel)
+{
+    return panel->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly);
+}
+
+QString pageless(QString name)
+{
+    static const QRegularExpression digits(QStringLiteral("[0-9]"));
+    return name.remove(digits);
+}
+
 // Records a label's text each time it is painted while it shows.
 class PaintWatch : public QObject
 {
@@ -142,6 +161,8 @@ private slots:
     void aLongRunIsToldBeforeItsLoops();
     void everyStepNoteWrapsInsideThePanelAtEveryZoom();
     void aFieldReadAsAnotherNumberIsSaidAtOnce();
+    void aHiddenPagesPanelIsMadeWhenItsPageIsFirstShown();
+    void aClickOnAHiddenPageMakesItsPanel();
 
 private:
     std::unique_ptr<TForm1> form;
@@ -579,6 +600,93 @@ void StepPanelTest::aFieldReadAsAnotherNumberIsSaidAtOnce()
     type(f, "Edit2", "5");
     click(f, "Button1");
     QVERIFY(!state->isVisibleTo(&f));
+}
+
+// The window starts with page 1's panel alone; a page's panel is made when the page is first
+// shown. Made then, at 150 % and under a dark desktop palette, it is page 1's panel at that zoom:
+// its buttons in the same order, places and sizes, shown, with the window's buttons at its foot;
+// its text at the zoom's size, in the colours page 1's panel has now; its state line hidden
+// until it has something to say.
+void StepPanelTest::aHiddenPagesPanelIsMadeWhenItsPageIsFirstShown()
+{
+    TForm1 &f = *form;
+    QVERIFY(panelOf(f, 1)->isBuilt());
+    for (int page = 2; page <= 4; ++page) {
+        QVERIFY(!panelOf(f, page)->isBuilt());
+        QVERIFY(panelOf(f, page)->findChildren<QWidget *>().isEmpty());
+    }
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    dark.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(dark);
+    struct Restore {
+        QPalette palette;
+        ~Restore() { QApplication::setPalette(palette); }
+    } restore{before};
+    QVERIFY(f.findChild<Zoom *>()->zoomTo(150, QRect(0, 0, 3840, 2160)));
+    StepPanel *first = panelOf(f, 1);
+    first->layout()->activate();
+    const QList<QPushButton *> firstButtons = buttonsOf(first);
+    QCOMPARE(firstButtons.size(), 5);
+
+    for (int page = 2; page <= 4; ++page) {
+        StepPanel *panel = panelOf(f, page);
+        press(f, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(panel->isBuilt());
+        panel->layout()->activate();
+        QCOMPARE(panel->layout()->spacing(), first->layout()->spacing());
+        const QList<QPushButton *> buttons = buttonsOf(panel);
+        QCOMPARE(buttons.size(), firstButtons.size());
+        for (int i = 0; i < buttons.size(); ++i) {
+            const QString what = buttons[i]->objectName();
+            QCOMPARE(pageless(what), pageless(firstButtons[i]->objectName()));
+            QVERIFY2(buttons[i]->isVisible(), qPrintable(what));
+            QCOMPARE(buttons[i]->font().pixelSize(), zoom::scaled(13, 150));
+            QVERIFY2(buttons[i]->palette() == firstButtons[i]->palette(), qPrintable(what));
+            if (i < 3) // the step buttons, at the top
+                QCOMPARE(buttons[i]->geometry(), firstButtons[i]->geometry());
+        }
+        QVERIFY(!find<QPushButton>(f, qPrintable(QString("Worksheet%1").arg(page)))->isEnabled());
+        for (auto *label : panel->findChildren<QLabel *>()) {
+            const QString what = label->objectName() + ": " + label->text();
+            QCOMPARE(QFontInfo(label->font()).pixelSize(), zoom::scaled(13, 150));
+            QVERIFY2(label->palette() == first->palette(), qPrintable(what));
+            const bool stateLine = label->objectName().startsWith("StepState");
+            QVERIFY2(label->isVisible() != stateLine, qPrintable(what));
+        }
+    }
+}
+
+// What reaches a panel before its page was shown makes it: a click on a hidden page's Start
+// (from a test, or the command line's way into the window) leaves its panel stepping that click,
+// shown with its page later; the own version's key then opens that page's window.
+void StepPanelTest::aClickOnAHiddenPageMakesItsPanel()
+{
+    TForm1 &f = *form;
+    for (int page = 2; page <= 4; ++page) {
+        StepPanel *panel = panelOf(f, page);
+        click(f, qPrintable(QString("Button%1").arg(page)));
+        QVERIFY(panel->isBuilt());
+        const QString counter = QString("StepCounter%1").arg(page);
+        QVERIFY2(text(f, counter).startsWith("Schritt 0 von"), qPrintable(text(f, counter)));
+        QVERIFY(find<QPushButton>(f, qPrintable(QString("Worksheet%1").arg(page)))->isEnabled());
+    }
+    for (int page = 2; page <= 4; ++page) {
+        press(f, Qt::Key(Qt::Key_0 + page), Qt::ControlModifier);
+        auto *forward = find<QPushButton>(f, qPrintable(QString("StepForward%1").arg(page)));
+        QTRY_VERIFY(forward->isVisible());
+        QVERIFY(forward->isEnabled());
+        press(f, Qt::Key_F10);
+        QCOMPARE(text(f, QString("StepCounter%1").arg(page)).section(' ', 0, 1),
+                 QString("Schritt 1"));
+    }
+    QTest::keySequence(&f, keymap::ownVersion());
+    QTRY_VERIFY(f.findChild<QWidget *>("OwnVersion4") &&
+                f.findChild<QWidget *>("OwnVersion4")->isVisible());
 }
 
 QTEST_MAIN(StepPanelTest)

@@ -2,6 +2,7 @@
 #include "steppanel.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,8 +72,48 @@ constexpr int noteMargin = 3;
 
 } // namespace
 
+// How a screen reader sees a panel: as any other widget, but one whose rows are made when it is
+// read, so that a reader that walks into a page not yet shown finds the panel whole.
+class StepPanelAccessible : public QAccessibleWidget
+{
+public:
+    explicit StepPanelAccessible(StepPanel *panel) : QAccessibleWidget(panel) {}
+
+    int childCount() const override
+    {
+        makeRows();
+        return QAccessibleWidget::childCount();
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        makeRows();
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        makeRows();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        makeRows();
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+    static QAccessibleInterface *of(const QString &, QObject *object)
+    {
+        auto *panel = dynamic_cast<StepPanel *>(object);
+        return panel ? new StepPanelAccessible(panel) : nullptr;
+    }
+
+private:
+    void makeRows() const { static_cast<StepPanel *>(widget())->build(); }
+};
+
 StepPanel::StepPanel(QWidget *parent) : QWidget(parent)
 {
+    static const bool readable = (QAccessible::installFactory(&StepPanelAccessible::of), true);
+    (void)readable;
     QFont font;
     font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     font.setPixelSize(textPixels);
@@ -80,6 +121,12 @@ StepPanel::StepPanel(QWidget *parent) : QWidget(parent)
 }
 
 void StepPanel::setUp(const PageWidgets &widgets)
+{
+    setUpWhenShown(widgets);
+    build();
+}
+
+void StepPanel::setUpWhenShown(const PageWidgets &widgets)
 {
     const tavelin::pages::Page &page = *widgets.page;
     page_ = &page;
@@ -94,7 +141,14 @@ void StepPanel::setUp(const PageWidgets &widgets)
     setAccessibleDescription(
         QString::fromUtf8("Nach einem Klick auf Start führt sie die Assembler-Befehle einzeln aus "
                           "und zeigt nach jedem Befehl die Register und Flags."));
+}
 
+// The rows, made once. Made while the panel shows (from its show event), they are shown here:
+// Qt shows a widget's children with it only when they were there before it showed.
+void StepPanel::build()
+{
+    if (isBuilt() || !page_)
+        return;
     auto *rows = new QVBoxLayout(this);
     rows_ = rows;
     rows->setContentsMargins(0, 0, 0, 0);
@@ -104,12 +158,35 @@ void StepPanel::setUp(const PageWidgets &widgets)
     addRegisterRows(rows);
     addFlagGrid(rows);
     addNote(rows);
-    setScale(1.0);
+    for (const Action &action : actionsToMake_)
+        makeAction(action);
+    actionsToMake_.clear();
+    applyScale();
+    if (isVisible()) {
+        for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+                child->show();
+        }
+        rows->activate();
+    }
+}
+
+void StepPanel::showEvent(QShowEvent *event)
+{
+    build();
+    QWidget::showEvent(event);
 }
 
 void StepPanel::setScale(double factor)
 {
-    const auto scaled = [factor](int pixels) { return qRound(pixels * factor); };
+    scale_ = factor;
+    if (isBuilt())
+        applyScale();
+}
+
+void StepPanel::applyScale()
+{
+    const auto scaled = [this](int pixels) { return qRound(pixels * scale_); };
     rows_->setSpacing(scaled(rowSpacing));
     buttonRow_->setSpacing(scaled(buttonSpacing));
     flagGrid_->setHorizontalSpacing(scaled(columnSpacing));
@@ -121,6 +198,7 @@ void StepPanel::setScale(double factor)
 
 void StepPanel::showNote(const QString &note)
 {
+    build();
     if (noteText_ != note)
         noteArea_->verticalScrollBar()->setValue(0);
     noteText_ = note;
@@ -322,6 +400,7 @@ void StepPanel::clickStarting()
 
 void StepPanel::showComputing()
 {
+    build();
     showState(text(tavelin::teaching::computing(page_->readings(startingTexts_))));
     // The loops keep the window from painting until they are over: the panel is laid out and
     // painted now.
@@ -329,22 +408,41 @@ void StepPanel::showComputing()
     repaint();
 }
 
-QPushButton *StepPanel::addAction(const QString &name, const QString &text, const QString &toolTip,
-                                  const QString &accessibleName, bool afterClick,
-                                  std::function<void()> action)
+void StepPanel::addAction(const QString &name, const QString &text, const QString &toolTip,
+                          const QString &accessibleName, bool afterClick,
+                          std::function<void()> action)
 {
-    QPushButton *button = addButton(name, text, toolTip, accessibleName);
+    Action made{name, text, toolTip, accessibleName, afterClick, std::move(action)};
+    if (isBuilt())
+        makeAction(made);
+    else
+        actionsToMake_.push_back(std::move(made));
+}
+
+QPushButton *StepPanel::makeAction(const Action &action)
+{
+    QPushButton *button =
+        addButton(action.name, action.text, action.toolTip, action.accessibleName);
     rows_->addWidget(button);
-    connect(button, &QPushButton::clicked, this, std::move(action));
-    if (afterClick) {
+    connect(button, &QPushButton::clicked, this, action.action);
+    if (action.afterClick) {
         button->setEnabled(false);
         actions_ << button;
     }
+    if (isVisible())
+        button->show();
     return button;
+}
+
+QPushButton *StepPanel::action(const QString &name)
+{
+    build();
+    return findChild<QPushButton *>(name, Qt::FindDirectChildrenOnly);
 }
 
 void StepPanel::begin(const tavelin::ClickResult &click)
 {
+    build();
     stepped_ = click.fields;
     steppedTexts_ = fieldTexts();
     clickNote_ = text(tavelin::teaching::aboutTheClick(*page_, click));
@@ -369,6 +467,7 @@ void StepPanel::fieldsEdited()
 
 void StepPanel::showState(const QString &state)
 {
+    build();
     if (state_->text() == state)
         return;
     state_->setText(state);
@@ -382,11 +481,13 @@ void StepPanel::showState(const QString &state)
 
 void StepPanel::begin(const tavelin::machine::Program &program)
 {
+    build();
     session_.begin(*page_, program);
 }
 
 void StepPanel::stop(const QString &hint)
 {
+    build();
     session_.end();
     tavelin::stepping::Shown blank;
     blank.counter = hint.toStdString();
@@ -406,6 +507,7 @@ void StepPanel::showValue(QLabel *label, const tavelin::stepping::Value &value)
 
 void StepPanel::present(const tavelin::stepping::Shown &shown)
 {
+    build();
     const QString counter = text(shown.counter);
     if (counter_->text() != counter) {
         counter_->setText(counter);

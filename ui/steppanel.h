@@ -3,6 +3,9 @@
 // flags the page's descriptor names, and a note that scrolls when it is long; it marks the line
 // about to run in the page's listings. A plain child of the page with its own geometry; the rows
 // inside it are laid out by Qt, in fonts that follow the panel's own, which the zoom scales.
+// A panel on a page not yet in view can wait with its rows until it is shown, asked to show
+// something or read by a screen reader, so that a page never looked at costs the window's start
+// nothing.
 #pragma once
 
 #include <QKeySequence>
@@ -36,6 +39,12 @@ public:
     // Fills the panel for the page of `widgets`, whose listing boxes it marks and whose fields it
     // watches.
     void setUp(const PageWidgets &widgets);
+    // The same, but its rows are made when the panel is first shown, asked to show something or
+    // read by a screen reader, whichever comes first.
+    void setUpWhenShown(const PageWidgets &widgets);
+
+    // Whether its rows have been made.
+    bool isBuilt() const { return rows_ != nullptr; }
 
     // Before the page's handler runs: what the fields hold is what the click will read.
     void clickStarting();
@@ -43,11 +52,13 @@ public:
     void showComputing();
 
     // A button at the foot of the panel for what the window offers beside stepping ("Arbeitsblatt
-    // …", "Eigene Fassung …"): Enter and Space press it, and it does `action`. `afterClick` keeps
-    // it off until the page's first click, as the step buttons are.
-    QPushButton *addAction(const QString &name, const QString &text, const QString &toolTip,
-                           const QString &accessibleName, bool afterClick,
-                           std::function<void()> action);
+    // …", "Eigene Fassung …"), named `name`: Enter and Space press it, and it does `action`.
+    // `afterClick` keeps it off until the page's first click, as the step buttons are. Made with
+    // the panel's rows, in the order given.
+    void addAction(const QString &name, const QString &text, const QString &toolTip,
+                   const QString &accessibleName, bool afterClick, std::function<void()> action);
+    // The button added under `name`; the panel's rows are made first where they are not yet.
+    QPushButton *action(const QString &name);
 
     // Starts stepping with the program of a click; before the first, stepping is off.
     void begin(const tavelin::ClickResult &click);
@@ -72,14 +83,26 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    friend class StepPanelAccessible; // makes the rows when a screen reader reads the panel
+
+    struct Action {
+        QString name, text, toolTip, accessibleName;
+        bool afterClick;
+        std::function<void()> action;
+    };
+
+    void build();
+    QPushButton *makeAction(const Action &action);
     void addButtons(QBoxLayout *rows);
     void addCounter(QBoxLayout *rows);
     void addState(QBoxLayout *rows);
     void addRegisterRows(QBoxLayout *rows);
     void addFlagGrid(QBoxLayout *rows);
     void addNote(QBoxLayout *rows);
+    void applyScale();
     QPushButton *addButton(const QString &name, const QString &text, const QString &toolTip,
                            const QString &accessibleName);
     QLabel *addValueLabel(const tavelin::stepping::Value &row);
@@ -103,6 +126,8 @@ private:
     std::vector<tavelin::FieldRead> stepped_;
     std::vector<std::string> startingTexts_; // what the fields held when the running click began
     QString clickNote_;                      // what the panel says of the click it steps
+    std::vector<Action> actionsToMake_;      // until the rows are made
+    double scale_ = 1.0;                     // the zoom's, kept for rows made later
 
     QBoxLayout *rows_ = nullptr;
     QHBoxLayout *buttonRow_ = nullptr;

@@ -63,7 +63,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
             QString::fromStdString(tavelin::listings::text(page.highLevel())));
         widgets.registerListing->setPlainText(
             QString::fromStdString(tavelin::listings::text(page.registerLevel())));
-        widgets.panel->setUp(widgets);
+        widgets.panel->setUpWhenShown(widgets); // its rows when its page is first in view
         for (QPlainTextEdit *box : widgets.boxes())
             LineMarks::of(box); // each shows the line at its caret while it has the focus
         widgets.panel->addAction(QStringLiteral("Worksheet%1").arg(page.number),
@@ -71,13 +71,15 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
                                  qtext(texts::panelButtonName), true,
                                  [this, &page] { openWorksheet(page); });
         const QString ownVersion = QString::fromUtf8("Eigene Fassung …");
-        QPushButton *own = widgets.panel->addAction(
-            QStringLiteral("OwnVersionButton%1").arg(page.number), ownVersion,
+        const QString own = QStringLiteral("OwnVersionButton%1").arg(page.number);
+        widgets.panel->addAction(
+            own, ownVersion,
             QStringLiteral("%1 (%2)").arg(ownVersion, keymap::named(keymap::ownVersion())),
             ownVersion, false, [this, &page] { showOwnVersion(page); });
         // A shortcut of a hidden panel (a page not in view) does not answer.
-        connect(new QShortcut(keymap::ownVersion(), widgets.panel), &QShortcut::activated, own,
-                &QPushButton::click);
+        StepPanel *panel = widgets.panel;
+        connect(new QShortcut(keymap::ownVersion(), panel), &QShortcut::activated, panel,
+                [panel, own] { panel->action(own)->click(); });
     }
     auto *drain = new InputDrain(this);
     waitCursor_ = std::make_unique<WaitCursor>(*drain);
