@@ -119,7 +119,7 @@ void stepping(benchmark::State &state, Integer expon, Move move)
 {
     NullPanel panel;
     tavelin::stepping::Session session(panel);
-    const auto program = listings::powerProgram(3, expon);
+    const auto program = tavelin::listings::powerProgram(3, expon);
     session.begin(tavelin::pages::power, program);
     if (move == Move::back)
         session.toEnd();
@@ -168,10 +168,10 @@ void worksheet(benchmark::State &state, const tavelin::pages::Page *page,
 using tavelin::machine::Program;
 namespace pages = tavelin::pages;
 TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, pages::arithmetic,
-                            listings::arithmeticProgram(300, 300), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, listings::doubleLoopProgram(0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, listings::powerProgram(3, 0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, listings::doubleLoopProgram(0),
+                            tavelin::listings::arithmeticProgram(300, 300), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, tavelin::listings::doubleLoopProgram(0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, tavelin::listings::powerProgram(3, 0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, tavelin::listings::doubleLoopProgram(0),
                             tavelin::worksheet::mostPassesInFull);
 
 } // namespace

@@ -108,7 +108,7 @@ alu::FlagBits flagsOf(const machine::State &state)
 // The same from whole runs of the listings, one instruction at a time.
 PageOne pageOneByStepping(Word A, Word B)
 {
-    const machine::Program program = listings::arithmeticProgram(A, B);
+    const machine::Program program = tavelin::listings::arithmeticProgram(A, B);
     PageOne p;
     p.add = flagsOf(program.at(3));
     p.sub = flagsOf(program.at(6));
@@ -117,18 +117,18 @@ PageOne pageOneByStepping(Word A, Word B)
     p.dx = afterMul.get(Reg::DX).value_or(0x10000);
     const machine::State end = program.end();
     const auto x = [&end](Var v) { return end.variable(v).value_or(0x10000); };
-    p.x1 = x(listings::var::x1);
-    p.x2 = x(listings::var::x2);
-    p.x3 = x(listings::var::x3);
-    p.x4 = B != 0 ? x(listings::var::x4) : 0;
-    p.x5 = B != 0 ? x(listings::var::x5) : 0;
+    p.x1 = x(tavelin::listings::var::x1);
+    p.x2 = x(tavelin::listings::var::x2);
+    p.x3 = x(tavelin::listings::var::x3);
+    p.x4 = B != 0 ? x(tavelin::listings::var::x4) : 0;
+    p.x5 = B != 0 ? x(tavelin::listings::var::x5) : 0;
     return p;
 }
 
 PageTwo pageTwoByStepping(Word A, Word B)
 {
-    const machine::Program program = listings::comparisonProgram(A, B);
-    return {flagsOf(program.at(2)), program.end().variable(listings::var::x1).value_or(0)};
+    const machine::Program program = tavelin::listings::comparisonProgram(A, B);
+    return {flagsOf(program.at(2)), program.end().variable(tavelin::listings::var::x1).value_or(0)};
 }
 
 // The machine's flags against the processor's, where the processor defines them; the others

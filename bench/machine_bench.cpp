@@ -51,7 +51,7 @@ void powerInterpreted(benchmark::State &state)
     const auto expon = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
         const Own own = runOwn(4, pageListing(4),
-                               {{listings::var::basis, 3}, {listings::var::expon, expon}}, false);
+                               {{tavelin::listings::var::basis, 3}, {tavelin::listings::var::expon, expon}}, false);
         benchmark::DoNotOptimize(own.program.steps());
     }
 }
@@ -68,7 +68,7 @@ void shownLoop(benchmark::State &state, bool closedForms)
 {
     const auto A = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
-        const Own own = runOwn(3, pageListing(3), {{listings::var::A, A}}, closedForms);
+        const Own own = runOwn(3, pageListing(3), {{tavelin::listings::var::A, A}}, closedForms);
         benchmark::DoNotOptimize(own.program.steps());
     }
 }
@@ -112,7 +112,7 @@ void learnersDoubleLoop(benchmark::State &state)
                              "mov [esi + eax*2], ax\ninc eax\ncmp eax, A\njle @innen\n"
                              "inc edx\ncmp edx, A\njle @aussen";
     for (auto _ : state) {
-        const Own own = runOwn(3, text, {{listings::var::A, A}}, true);
+        const Own own = runOwn(3, text, {{tavelin::listings::var::A, A}}, true);
         benchmark::DoNotOptimize(own.program.elementsAt(own.program.steps()));
     }
 }
@@ -134,7 +134,7 @@ const Own &nearTheLimit()
                                   "mov esi, 4000\n@o:\nmov edi, offset x\nmov ebx, 0\n"
                                   "mov ecx, 0\n@1:\nmov [ebx + edi], cx\nadd ebx, 2\ninc ecx\n"
                                   "cmp ecx, A\njne @1\ndec esi\njnz @o",
-                                  {{listings::var::A, 50000}}, false);
+                                  {{tavelin::listings::var::A, 50000}}, false);
     return own;
 }
 
@@ -142,7 +142,7 @@ const Own &nearTheLimit()
 const Own &powerNearTheLimit()
 {
     static const Own own = runOwn(
-        4, pageListing(4), {{listings::var::basis, 3}, {listings::var::expon, 499'999'998}}, false);
+        4, pageListing(4), {{tavelin::listings::var::basis, 3}, {tavelin::listings::var::expon, 499'999'998}}, false);
     return own;
 }
 
