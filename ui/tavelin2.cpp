@@ -1,5 +1,5 @@
 // The main window: builds the layout, binds each Start button to its handler, hands each click
-// to its page's demonstration, and gives what the click did to its helpers.
+// to its page's descriptor, and gives what the click did to its helpers.
 #include "tavelin2.h"
 
 #include <QApplication>
