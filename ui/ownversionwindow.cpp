@@ -24,6 +24,9 @@
 #if defined(Q_OS_WASM)
 #include <QPointer>
 #include <emscripten.h>
+
+#include "pagelink.h"
+#include "weblink.h"
 #endif
 
 #include "clickonenter.h"
@@ -169,6 +172,14 @@ QWidget *OwnVersionWindow::buildEditorColumn()
                       QString::fromUtf8("Die eigene Fassung als .asm-Datei speichern"));
     for (QPushButton *button : {calculate_, cancel_, reset_, open_, save_})
         buttons->addWidget(button);
+#if defined(Q_OS_WASM)
+    QPushButton *link =
+        addButton(QStringLiteral("OwnLink"), QStringLiteral("Link kopieren"),
+                  QString::fromUtf8("Einen Link kopieren, der diese Seite mit "
+                                    "ihren Zahlen und diese eigene Fassung öffnet"));
+    buttons->addWidget(link);
+    connect(link, &QPushButton::clicked, this, &OwnVersionWindow::copyLink);
+#endif
     rows->addLayout(buttons);
     connect(calculate_, &QPushButton::clicked, this, &OwnVersionWindow::calculate);
     connect(cancel_, &QPushButton::clicked, this, &OwnVersionWindow::cancel);
@@ -343,6 +354,12 @@ void OwnVersionWindow::replaceText(const QString &replacement)
     cursor.insertText(replacement);
     cursor.endEditBlock();
     editor_->clearMarks();
+}
+
+void OwnVersionWindow::takeText(const QString &text)
+{
+    replaceText(text);
+    suggestionNote_->clear();
 }
 
 void OwnVersionWindow::reset()
@@ -539,3 +556,12 @@ void OwnVersionWindow::saveChosenFile()
         path += QStringLiteral(".asm");
     saveFile(path);
 }
+
+#if defined(Q_OS_WASM)
+void OwnVersionWindow::copyLink()
+{
+    const std::vector<std::string> texts = fieldTexts_();
+    panel_->tell(weblink::copy(demos::pageLink::make(weblink::pageAddress(), page_.number, texts,
+                                                     editor_->toPlainText().toStdString())));
+}
+#endif

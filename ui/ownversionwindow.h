@@ -45,6 +45,8 @@ public:
     bool running() const { return worker_ != nullptr || runningHere_; }
     // Back to the page's listing; undoable in the editor.
     void reset();
+    // `text` in the editor instead of what it holds (from a link); undoable in the editor.
+    void takeText(const QString &text);
     // A failure says why in a message box and changes nothing.
     bool openFile(const QString &path);
     bool saveFile(const QString &path);
@@ -73,6 +75,9 @@ private:
     void setRunning(bool on);
     void openChosenFile();
     void saveChosenFile();
+#if defined(Q_OS_WASM)
+    void copyLink();
+#endif
     void textEdited();
     bool unsaved() const;
 

@@ -29,6 +29,9 @@
 #include "teachinglayer.h"
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
+#if defined(Q_OS_WASM)
+#include "weblink.h"
+#endif
 #include "worksheet.h"
 #include "worksheetdialog.h"
 #include "zoom.h"
@@ -85,6 +88,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         // A shortcut of a hidden panel (a page not in view) does not answer.
         connect(new QShortcut(keymap::ownVersion(), widgets.panel), &QShortcut::activated, own,
                 &QPushButton::click);
+#if defined(Q_OS_WASM)
+        const QString copyLink = QStringLiteral("Link kopieren");
+        widgets.panel->addAction(
+            QStringLiteral("LinkButton%1").arg(page.number), copyLink,
+            QString::fromUtf8("Einen Link kopieren, der diese Seite mit den Zahlen in ihren "
+                              "Feldern öffnet und Start drückt"),
+            copyLink, false, [this, &page, panel = widgets.panel] {
+                panel->tell(weblink::copy(linkTo(page, weblink::pageAddress())));
+            });
+#endif
     }
     auto *drain = new InputDrain(this);
     pages_ = std::make_unique<Pages>(*ui, *drain);
@@ -176,7 +189,7 @@ void TForm1::openWorksheet(const demos::pages::Page &page)
     dialog->open();
 }
 
-void TForm1::showOwnVersion(const demos::pages::Page &page)
+OwnVersionWindow *TForm1::showOwnVersion(const demos::pages::Page &page)
 {
     OwnVersionWindow *&window = ownVersions_[&page];
     if (!window) {
@@ -196,6 +209,7 @@ void TForm1::showOwnVersion(const demos::pages::Page &page)
     window->show();
     window->raise();
     window->activateWindow();
+    return window;
 }
 
 void TForm1::showHandbook()
