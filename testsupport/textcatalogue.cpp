@@ -301,9 +301,13 @@ void ownVersionTexts(std::vector<Text> &texts)
     }
 }
 
-// What the browser's links say of what they leave out: one link for each kind of fault.
-void linkTexts(std::vector<Text> &texts)
+// What the program says in the browser only: what its links leave out, one link for each kind
+// of fault, and that page 3's register-level time is the model's.
+void browserTexts(std::vector<Text> &texts)
 {
+    texts.push_back({"Im Browser",
+                     "Seite 3, Zeile „msec = …“ der Assembler-Spalte und Einzelschritt",
+                     teaching::facts::timeOfTheModel()});
     std::vector<int> fieldCounts;
     for (const pages::Page &page : pages::all())
         fieldCounts.push_back(int(page.fields.size()));
@@ -315,7 +319,7 @@ void linkTexts(std::vector<Text> &texts)
              "seite=1&fassung=*", "seite=1&fassung=AAAAAAAAAAAA", "seite=1&fassung=" + largest,
              "seite=1&fassung=" + pageLink::pack("mov ax, A\n\x1B")}) {
         for (const std::string &note : pageLink::read(query, fieldCounts).notes)
-            texts.push_back({"Links im Browser", "?" + query.substr(0, 40), note});
+            texts.push_back({"Im Browser", "Link ?" + query.substr(0, 40), note});
     }
 }
 
@@ -330,7 +334,7 @@ std::vector<Text> logicTexts()
     commandLineTexts(texts);
     ownVersionMessages(texts);
     ownVersionTexts(texts);
-    linkTexts(texts);
+    browserTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
         static const std::vector<std::string> order = {
@@ -343,7 +347,7 @@ std::vector<Text> logicTexts()
             "Zeile „Element“ in der Einzelschritt-Anzeige",
             "Meldungen zu einer eigenen Fassung",
             "Eigene Fassung: Hinweise zum Ergebnis",
-            "Links im Browser"};
+            "Im Browser"};
         const auto rank = [](const std::string &section) {
             return std::find(order.begin(), order.end(), section) - order.begin();
         };

@@ -121,6 +121,52 @@ async function messageBox(page) {
     return undefined;
 }
 
+// Opens the program at `address` in `page`, waits for its window and starts its snapshots;
+// returns the time of the first frame after the window showed, from the start of navigation.
+async function load(page, address, consoleLines = [], problems = []) {
+    await page.goto(address);
+    try {
+        await page.waitForFunction(() => {
+            const module = window.tavelinLoader && window.tavelinLoader.module();
+            return module && module.tavelinWidgets &&
+                JSON.parse(module.tavelinWidgets()).some(w => w.name === "Button1");
+        }, {timeout: 60000, polling: 50});
+    } catch (error) {
+        const note = await page.$eval("#status", element => element.textContent);
+        throw new Error(`the window did not show; the page says "${note}"; its console:\n`
+                        + consoleLines.concat(problems).join("\n"));
+    }
+    const firstFrame = await page.evaluate(() => new Promise(done =>
+        requestAnimationFrame(() => done(performance.now()))));
+    await page.evaluate(() => window.tavelinLoader.module().tavelinWatch(40));
+    await settle(page);
+    return firstFrame;
+}
+
+// A second tab with the program opened at `address` (a link), its script errors in `problems`.
+async function openLink(browser, address, problems) {
+    const tab = await browser.newPage();
+    tab.on("pageerror", error => problems.push(String(error)));
+    await load(tab, address);
+    // The link's click runs once the window shows: wait until its Start has answered.
+    await settle(tab);
+    return tab;
+}
+
+// What the program put on the clipboard.
+async function clipboard(page) {
+    return page.evaluate(() => navigator.clipboard.readText());
+}
+
+async function keys(page, ...names) {
+    for (const name of names.slice(0, -1))
+        await page.keyboard.down(name);
+    await page.keyboard.press(names[names.length - 1]);
+    for (const name of names.slice(0, -1).reverse())
+        await page.keyboard.up(name);
+    await settle(page);
+}
+
 async function main() {
     const {server, url} = await serve();
     const browser = await puppeteer.launch({
@@ -131,6 +177,9 @@ async function main() {
         defaultViewport: {width: 1280, height: 800},
     });
     try {
+        const origin = new URL(url).origin;
+        await browser.defaultBrowserContext().overridePermissions(
+            origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
         const page = await browser.newPage();
         const problems = [];
         page.on("pageerror", error => problems.push(String(error)));
@@ -138,21 +187,7 @@ async function main() {
         page.on("console", message => consoleLines.push(`${message.type()}: ${message.text()}`));
 
         // The window, drawn: the time from the start of the page's navigation.
-        await page.goto(url + "index.html");
-        try {
-            await page.waitForFunction(() => {
-                const module = window.tavelinLoader && window.tavelinLoader.module();
-                return module && module.tavelinWidgets &&
-                    JSON.parse(module.tavelinWidgets()).some(w => w.name === "Button1");
-            }, {timeout: 60000, polling: 50});
-        } catch (error) {
-            const note = await page.$eval("#status", element => element.textContent);
-            throw new Error(`the window did not show; the page says "${note}"; its console:\n`
-                            + consoleLines.concat(problems).join("\n"));
-        }
-        const firstFrame = await page.evaluate(() => new Promise(done =>
-            requestAnimationFrame(() => done(performance.now()))));
-        await page.evaluate(() => window.tavelinLoader.module().tavelinWatch(40));
+        const firstFrame = await load(page, url + "index.html", consoleLines, problems);
         console.log(`web: window drawn ${(firstFrame / 1000).toFixed(2)} s after the page was opened`);
         same("the page's title", await page.title(), "Tavelin 2: Assemblerbefehle");
         const note = await page.$eval("#note", element => getComputedStyle(element).display);
@@ -197,6 +232,80 @@ async function main() {
         }
         same("after the error box: B is 1", (await probe.widget(page, "Edit2")).text, "1");
 
+        // Pages 2 and 4 by real key presses and a click on Start.
+        await showPage(page, 1);
+        await typeInto(page, "Edit3", "40000");
+        await typeInto(page, "Edit4", "5");
+        await clickAt(page, await probe.widget(page, "Button2"));
+        // Unsigned 40000 > 5; as a signed word 40000 is -25536, and jg does not jump.
+        same("page 2 at 40000/5: both comparisons",
+             [await probe.lines(page, "Memo6"), await probe.lines(page, "Memo8")],
+             [["X1 = 1"], ["X1 = 2"]]);
+        await showPage(page, 3);
+        await typeInto(page, "Edit6", "3");
+        await typeInto(page, "Edit7", "4");
+        await clickAt(page, await probe.widget(page, "Button4"));
+        same("page 4 at 3 hoch 4: both columns",
+             [await probe.lines(page, "Memo15"), await probe.lines(page, "Memo16")],
+             [["3  hoch  4 =  81"], ["3", "4", "3  hoch  4 =  81"]]);
+        await page.screenshot({path: path.join(folder, "page4-3-4.png")});
+
+        // Stepping page 4's listing with the keys: F10 on, Umschalt+F10 back, Strg+F10 to the end.
+        const counter = async () => {
+            const text = (await probe.widget(page, "StepCounter4")).text;
+            const [, step, of] = text.match(/^Schritt (\d+) von (\d+)$/) || [];
+            return [Number(step), Number(of)];
+        };
+        await keys(page, "F10");
+        const [afterOne, steps] = await counter();
+        await keys(page, "F10");
+        const [afterTwo] = await counter();
+        await keys(page, "Shift", "F10");
+        const [backOne] = await counter();
+        await keys(page, "Control", "F10");
+        const [atEnd] = await counter();
+        same("page 4: F10, F10, Umschalt+F10, Strg+F10 step 1, 2, 1 and to the end",
+             [afterOne, afterTwo, backOne, atEnd], [1, 2, 1, steps]);
+        check("page 4's listing takes more than two steps", steps > 2, steps);
+
+        // "Link kopieren" copies the link of what is on screen; the link opens the same.
+        await clickAt(page, await probe.widget(page, "LinkButton4"));
+        const pageLink = await clipboard(page);
+        same("page 4: the copied link", pageLink, url + "index.html?seite=4&a=3&b=4");
+        check("page 4: the panel says the link is copied",
+              (await probe.widget(page, "StepState4")).text.startsWith("Der Link ist kopiert"));
+        const linked = await openLink(browser, pageLink, problems);
+        const boxes = ["Edit6", "Edit7", "Memo15", "Memo16"];
+        same("the copied link opens page 4 with its numbers, Started",
+             await Promise.all(boxes.map(async name => (await probe.widget(linked, name)).text)),
+             await Promise.all(boxes.map(async name => (await probe.widget(page, name)).text)));
+        await linked.close();
+
+        // A link written by hand, with numbers, and one with faults.
+        const typedLink = await openLink(browser, url + "index.html?seite=2&a=40000&b=5", problems);
+        same("?seite=2&a=40000&b=5 opens page 2 with its numbers, Started",
+             [(await probe.widget(typedLink, "Edit3")).text, (await probe.widget(typedLink, "Edit4")).text,
+              await probe.lines(typedLink, "Memo6"), await probe.lines(typedLink, "Memo8")],
+             ["40000", "5", ["X1 = 1"], ["X1 = 2"]]);
+        await typedLink.close();
+        const badLink = await openLink(browser, url + "index.html?seite=3&a=100&b=5&c=%3Cb%3E",
+                                       problems);
+        same("a link with faults: the page and the field it has",
+             [(await probe.widget(badLink, "Edit5")).text,
+              (await probe.lines(badLink, "Memo10")).length], ["100", 1]);
+        same("a link with faults: the panel names what was left out",
+             (await probe.widget(badLink, "StepState3")).text,
+             "Die Angabe „c“ kennt das Programm nicht; sie wird übergangen. Seite 3 hat kein "
+             + "Feld b; die Angabe b wird übergangen.");
+        // Page 3 in the browser: the register-level time is the model's, and the page says so.
+        await keys(badLink, "F10");
+        const modelNote = (await probe.widget(badLink, "StepNote3")).text;
+        check("page 3 says its register-level time is the model's",
+              modelNote.includes("Im Browser gibt es keine x86-Befehle: Die Zeit der "
+                                 + "Assembler-Spalte ist die des Modells"), modelNote);
+        await badLink.close();
+        await page.bringToFront();
+
         // Page 3: A above 50000 is refused in a box.
         await showPage(page, 2);
         await typeInto(page, "Edit5", "50001");
@@ -235,6 +344,20 @@ async function main() {
         same("a cancelled run leaves the window as it was",
              (await probe.widget(page, "OwnNumbers")).text, numbers.text);
         await page.screenshot({path: path.join(folder, "own-version.png")});
+
+        // The own version's "Link kopieren": the link opens page 1 and the own version's text.
+        const ownText = (await probe.widget(page, "OwnEditor")).text;
+        await clickAt(page, await probe.widget(page, "OwnLink"));
+        const ownLink = await clipboard(page);
+        check("the own version's link carries its text packed",
+              /^[^#]*\?seite=1&a=300&b=1&fassung=[A-Za-z0-9_-]+$/.test(ownLink), ownLink);
+        const ownLinked = await openLink(browser, ownLink, problems);
+        const opened = await waitForWidget(ownLinked, "OwnEditor", w => w.text !== "");
+        same("the own version's link opens the own version with its text", opened.text, ownText);
+        same("... and not run", (await probe.widget(ownLinked, "OwnNumbers")).text,
+             "Noch nicht gerechnet.");
+        await ownLinked.screenshot({path: path.join(folder, "own-version-link.png")});
+        await ownLinked.close();
 
         same("no script errors on the page", problems, []);
 
