@@ -516,7 +516,11 @@ void OwnVersionWindow::showResults(const own::Outcome &run)
 
 bool OwnVersionWindow::openFile(const QString &path)
 {
-    const ListingFile file = readListingFile(path);
+    return openListing(readListingFile(path));
+}
+
+bool OwnVersionWindow::openListing(const ListingFile &file)
+{
     if (!file.error.isEmpty()) {
         showErrorBox(this, file.error.toStdString());
         return false;
@@ -540,14 +544,30 @@ bool OwnVersionWindow::saveFile(const QString &path)
 
 void OwnVersionWindow::openChosenFile()
 {
+#if defined(Q_OS_WASM)
+    // The browser's own file picker: the program is handed the chosen file's content, later,
+    // from the event loop, and never its path.
+    const QPointer<OwnVersionWindow> self(this);
+    QFileDialog::getOpenFileContent(asmFiles, [self](const QString &name, const QByteArray &bytes) {
+        if (self && !name.isEmpty())
+            self->openListing(listingFromBytes(name, bytes));
+    });
+#else
     const QString path = QFileDialog::getOpenFileName(
         this, QString::fromUtf8("Eigene Fassung öffnen"), QString(), asmFiles);
     if (!path.isEmpty())
         openFile(path);
+#endif
 }
 
 void OwnVersionWindow::saveChosenFile()
 {
+#if defined(Q_OS_WASM)
+    // A download, which the browser puts where it puts downloads, or asks where.
+    QFileDialog::saveFileContent(editor_->toPlainText().toUtf8(),
+                                 QStringLiteral("eigene-fassung-seite-%1.asm").arg(page_.number));
+    savedText_ = editor_->toPlainText();
+#else
     QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("Eigene Fassung speichern"),
                                                 QString(), asmFiles);
     if (path.isEmpty())
@@ -555,6 +575,7 @@ void OwnVersionWindow::saveChosenFile()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".asm");
     saveFile(path);
+#endif
 }
 
 #if defined(Q_OS_WASM)

@@ -18,6 +18,7 @@
 #include "page.h"
 #include "stoptoken.h"
 
+struct ListingFile;
 class FocusFrame;
 class ListingEditor;
 class QLabel;
@@ -73,6 +74,7 @@ private:
     void finished(const demos::ownVersion::Outcome &run);
     void showResults(const demos::ownVersion::Outcome &run);
     void setRunning(bool on);
+    bool openListing(const ListingFile &file);
     void openChosenFile();
     void saveChosenFile();
 #if defined(Q_OS_WASM)

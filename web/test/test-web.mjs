@@ -5,6 +5,8 @@
 // Usage: node test-web.mjs [BUILD_FOLDER]   (default: build-web beside web/)
 // CHROMIUM names the browser (default /usr/bin/chromium).
 import {spawn} from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 import puppeteer from "puppeteer-core";
@@ -153,6 +155,22 @@ async function openLink(browser, address, problems) {
     return tab;
 }
 
+// The browser's downloads go to a folder of their own; `downloaded` waits for the next one.
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "tavelin-web-"));
+const seenDownloads = new Set();
+async function downloaded(page) {
+    for (let i = 0; i < 200; ++i) {
+        const done = fs.readdirSync(downloads)
+            .filter(name => !name.endsWith(".crdownload") && !seenDownloads.has(name));
+        if (done.length > 0) {
+            seenDownloads.add(done[0]);
+            return {name: done[0], bytes: fs.readFileSync(path.join(downloads, done[0]))};
+        }
+        await settle(page);
+    }
+    throw new Error("no download arrived");
+}
+
 // What the program put on the clipboard.
 async function clipboard(page) {
     return page.evaluate(() => navigator.clipboard.readText());
@@ -181,6 +199,8 @@ async function main() {
         await browser.defaultBrowserContext().overridePermissions(
             origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
         const page = await browser.newPage();
+        const cdp = await browser.target().createCDPSession();
+        await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
         const problems = [];
         page.on("pageerror", error => problems.push(String(error)));
         const consoleLines = [];
@@ -267,6 +287,25 @@ async function main() {
         same("page 4: F10, F10, Umschalt+F10, Strg+F10 step 1, 2, 1 and to the end",
              [afterOne, afterTwo, backOne, atEnd], [1, 2, 1, steps]);
         check("page 4's listing takes more than two steps", steps > 2, steps);
+
+        // The worksheet of page 4 as downloads: the PDF (also what printing gives) and the CSV,
+        // whose trace table has a row for each step of the panel and ends with erg's 81.
+        await keys(page, "Control", "KeyP");
+        await waitForWidget(page, "WorksheetPdf", w => w.enabled);
+        await keys(page, "Enter");
+        const pdf = await downloaded(page);
+        check("the worksheet as a PDF download",
+              pdf.name.endsWith(".pdf") && pdf.bytes.subarray(0, 5).toString() === "%PDF-",
+              pdf.name);
+        await keys(page, "Control", "KeyP");
+        await clickAt(page, await waitForWidget(page, "WorksheetCsv", w => w.enabled));
+        await keys(page, "Enter");
+        const csv = await downloaded(page);
+        const rows = csv.bytes.toString("utf8").split(/\r?\n/).filter(line => line !== "");
+        const eax = rows[0].split(";").indexOf("EAX");
+        same("the worksheet as a CSV download: a row per step, the last EAX the result",
+             [csv.name.endsWith(".csv"), rows.length - 1, rows[rows.length - 1].split(";")[eax]],
+             [true, steps, "81"]);
 
         // "Link kopieren" copies the link of what is on screen; the link opens the same.
         await clickAt(page, await probe.widget(page, "LinkButton4"));
@@ -358,6 +397,22 @@ async function main() {
              "Noch nicht gerechnet.");
         await ownLinked.screenshot({path: path.join(folder, "own-version-link.png")});
         await ownLinked.close();
+
+        // Öffnen … takes the browser's file picker, Speichern … gives a download.
+        const asm = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tavelin-asm-")), "abgabe.asm");
+        const asmText = "; Abgabe\nxor eax, eax\nmov ax, A\nadd ax, B\nmov x1, ax\n";
+        fs.writeFileSync(asm, asmText);
+        await page.bringToFront();
+        const [chooser] = await Promise.all([
+            page.waitForFileChooser({timeout: 10000}),
+            clickAt(page, await probe.widget(page, "OwnOpen"))]);
+        await chooser.accept([asm]);
+        const read = await waitForWidget(page, "OwnEditor", w => w.text.startsWith("; Abgabe"));
+        same("Öffnen … reads the file the browser's picker gave", read.text, asmText);
+        await clickAt(page, await probe.widget(page, "OwnSave"));
+        const saved = await downloaded(page);
+        same("Speichern … gives the text as a download",
+             [saved.name, saved.bytes.toString("utf8")], ["eigene-fassung-seite-1.asm", asmText]);
 
         same("no script errors on the page", problems, []);
 
