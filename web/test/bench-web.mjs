@@ -39,7 +39,7 @@ async function open(page, address) {
     await page.waitForFunction(() => {
         const module = window.tavelinLoader && window.tavelinLoader.module();
         return module && module.tavelinWidgets &&
-            JSON.parse(module.tavelinWidgets()).some(w => w.name === "Button1");
+            JSON.parse(module.tavelinWidgets()).some(w => w.name === "PageControl1");
     }, {timeout: 120000, polling: 20});
     return page.evaluate(() => new Promise(done => requestAnimationFrame(() => done(performance.now()))));
 }

@@ -123,6 +123,19 @@ async function messageBox(page) {
     return undefined;
 }
 
+// The desktop's places: each control's geometry in its parent as the stored layout gives it.
+function storedLayout() {
+    const form = fs.readFileSync(path.join(here, "..", "..", "ui", "tavelin2.ui"), "utf8");
+    const placed = /<widget class="\w+" name="(\w+)">((?:(?!<widget)[\s\S])*?)<property name="geometry">\s*<rect>\s*<x>(-?\d+)<\/x>\s*<y>(-?\d+)<\/y>\s*<width>(\d+)<\/width>\s*<height>(\d+)<\/height>/g;
+    const layout = new Map();
+    for (const match of form.matchAll(placed))
+        layout.set(match[1], match.slice(3, 7).map(Number));
+    return layout;
+}
+
+// The 47 controls of the four pages, as the page tables name them.
+const pageControls = /^(PageControl1|TabSheet[1-4]|Label[1-8]|Button[1-4]|Memo([1-9]|1[0-6])|GroupBox[1-7]|Edit[1-7])$/;
+
 // Opens the program at `address` in `page`, waits for its window and starts its snapshots;
 // returns the time of the first frame after the window showed, from the start of navigation.
 async function load(page, address, consoleLines = [], problems = []) {
@@ -131,7 +144,7 @@ async function load(page, address, consoleLines = [], problems = []) {
         await page.waitForFunction(() => {
             const module = window.tavelinLoader && window.tavelinLoader.module();
             return module && module.tavelinWidgets &&
-                JSON.parse(module.tavelinWidgets()).some(w => w.name === "Button1");
+                JSON.parse(module.tavelinWidgets()).some(w => w.name === "PageControl1");
         }, {timeout: 60000, polling: 50});
     } catch (error) {
         const note = await page.$eval("#status", element => element.textContent);
@@ -222,6 +235,31 @@ async function main() {
             .map(w => `${w.name} at ${w.x},${w.y} ${w.width}×${w.height}`);
         same("every control of the window lies on the page", outside, []);
 
+        // The layout: each of the 47 controls where the desktop's stored layout puts it in its
+        // parent, and each inside its parent on the page; the four pages alike.
+        const layout = storedLayout();
+        const seen = new Map();
+        for (let index = 3; index >= 0; --index) {
+            await showPage(page, index);
+            for (const w of await probe.widgets(page)) {
+                if (w.window === "TForm1" && pageControls.test(w.name))
+                    seen.set(w.name, w);
+            }
+        }
+        same("the browser shows the 47 controls of the four pages", seen.size, 47);
+        const misplaced = [];
+        for (const [name, w] of seen) {
+            const parent = seen.get(w.parent) || (await probe.windows(page)).find(f => f.name === w.parent);
+            const stored = layout.get(name) || (name.startsWith("TabSheet") ? seen.get("TabSheet1").geometry : undefined);
+            if (!stored || JSON.stringify(w.geometry) !== JSON.stringify(stored))
+                misplaced.push(`${name} at ${w.geometry}, stored ${stored}`);
+            else if (!parent || w.x < parent.x || w.y < parent.y || w.x + w.width > parent.x + parent.width
+                     || w.y + w.height > parent.y + parent.height)
+                misplaced.push(`${name} outside ${w.parent}`);
+        }
+        same("every control at the desktop's place", misplaced, []);
+        await page.screenshot({path: path.join(folder, "page1-start.png")});
+
         // Page 1 by real key presses and a click on Start.
         await typeInto(page, "Edit1", "300");
         await typeInto(page, "Edit2", "300");
@@ -297,6 +335,8 @@ async function main() {
         check("the worksheet as a PDF download",
               pdf.name.endsWith(".pdf") && pdf.bytes.subarray(0, 5).toString() === "%PDF-",
               pdf.name);
+        // Qt for WebAssembly 6.4 gives the window the keys again once it is clicked.
+        await clickAt(page, await probe.widget(page, "Edit6"));
         await keys(page, "Control", "KeyP");
         await clickAt(page, await waitForWidget(page, "WorksheetCsv", w => w.enabled));
         await keys(page, "Enter");
@@ -329,9 +369,10 @@ async function main() {
         await typedLink.close();
         const badLink = await openLink(browser, url + "index.html?seite=3&a=100&b=5&c=%3Cb%3E",
                                        problems);
-        same("a link with faults: the page and the field it has",
-             [(await probe.widget(badLink, "Edit5")).text,
-              (await probe.lines(badLink, "Memo10")).length], ["100", 1]);
+        const times = await probe.lines(badLink, "Memo10");
+        same("a link with faults: the page and the field it has, Started",
+             [(await probe.widget(badLink, "Edit5")).text, /^msec = \d+$/.test(times[times.length - 1])],
+             ["100", true]);
         same("a link with faults: the panel names what was left out",
              (await probe.widget(badLink, "StepState3")).text,
              "Die Angabe „c“ kennt das Programm nicht; sie wird übergangen. Seite 3 hat kein "
