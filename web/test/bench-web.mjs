@@ -44,22 +44,32 @@ async function open(page, address) {
     return page.evaluate(() => new Promise(done => requestAnimationFrame(() => done(performance.now()))));
 }
 
-// The wall time of a link's Start, which runs as soon as the window shows, until its box is
-// filled: the program answers nothing in between.
-async function longRun(browser, address, boxes) {
-    const box = boxes[boxes.length - 1];
+// The wall time of a click on Start, at the numbers a link put into the page's fields, until
+// `box` has gained a line: the program answers nothing in between. Returns the box's last lines.
+async function longRun(browser, address, start, box, shownBoxes) {
     const page = await browser.newPage();
-    const shown = await open(page, address);
-    await page.waitForFunction(name => {
-        const found = JSON.parse(window.tavelinLoader.module().tavelinWidgets()).find(w => w.name === name);
-        return found && found.text !== "";
-    }, {timeout: 600000, polling: 20}, box);
+    await open(page, address);
+    const count = name => page.evaluate(n => {
+        const found = JSON.parse(window.tavelinLoader.module().tavelinWidgets()).find(w => w.name === n);
+        return found ? found.text.split("\n").filter(line => line !== "").length : 0;
+    }, name);
+    // The link's own Start runs as the window shows; the click timed is the next one.
+    const before = await count(box);
+    const button = await widget(page, start);
+    const clicked = await page.evaluate(() => performance.now());
+    await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
+    await page.waitForFunction((n, lines) => {
+        const found = JSON.parse(window.tavelinLoader.module().tavelinWidgets()).find(w => w.name === n);
+        return found && found.text.split("\n").filter(line => line !== "").length > lines;
+    }, {timeout: 600000, polling: 20}, box, before);
     const done = await page.evaluate(() => performance.now());
     const lines = [];
-    for (const name of boxes)
-        lines.push((await widget(page, name)).text.replace(/\n/g, ", "));
+    for (const name of shownBoxes) {
+        const text = (await widget(page, name)).text.split("\n").filter(line => line !== "");
+        lines.push(text[text.length - 1]);
+    }
     await page.close();
-    return {seconds: (done - shown) / 1000, lines};
+    return {seconds: (done - clicked) / 1000, lines};
 }
 
 async function main() {
@@ -87,12 +97,14 @@ async function main() {
         }
         rows.push(["window drawn after opening", `median of ${runs}`,
                    `${median(frames).toFixed(2)} s (${frames.map(f => f.toFixed(2)).join(", ")})`]);
-        const page3 = await longRun(browser, url + "index.html?seite=3&a=50000", ["Memo10", "Memo12"]);
+        const page3 = await longRun(browser, url + "index.html?seite=3&a=50000", "Button3", "Memo12",
+                                    ["Memo10", "Memo12"]);
         rows.push(["page 3 at A = 50000, Start", "until both times show",
                    `${page3.seconds.toFixed(2)} s (Pascal ${page3.lines[0]}; Assembler ${page3.lines[1]})`]);
-        const page4 = await longRun(browser, url + "index.html?seite=4&a=3&b=2147483647", ["Memo16"]);
+        const page4 = await longRun(browser, url + "index.html?seite=4&a=3&b=2147483647", "Button4",
+                                    "Memo15", ["Memo15"]);
         rows.push(["page 4 at 3 hoch 2147483647, Start", "until the results show",
-                   `${page4.seconds.toFixed(2)} s`]);
+                   `${page4.seconds.toFixed(2)} s (${page4.lines[0]})`]);
     } finally {
         await browser.close();
         server.kill();
