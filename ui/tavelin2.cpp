@@ -30,6 +30,7 @@
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
 #if defined(Q_OS_WASM)
+#include "dialogfocus.h"
 #include "weblink.h"
 #endif
 #include "worksheet.h"
@@ -229,6 +230,9 @@ void TForm1::showHandbook()
 // blocked the window is dropped with the rest of that input instead of zooming.
 void TForm1::installApplicationFilters(Zoom *zoom, InputDrain *drain)
 {
+#if defined(Q_OS_WASM)
+    qApp->installEventFilter(new DialogFocus(this)); // sees a window close; changes no event
+#endif
     qApp->installEventFilter(zoom);
     qApp->installEventFilter(drain);
 }

@@ -335,8 +335,9 @@ async function main() {
         check("the worksheet as a PDF download",
               pdf.name.endsWith(".pdf") && pdf.bytes.subarray(0, 5).toString() === "%PDF-",
               pdf.name);
-        // Qt for WebAssembly 6.4 gives the window the keys again once it is clicked.
-        await clickAt(page, await probe.widget(page, "Edit6"));
+        // Closed, the dialog gives the keys back to the window: F10 steps, Strg+P opens it again.
+        await keys(page, "Shift", "F10");
+        same("after the dialog the window's keys answer", await counter(), [steps - 1, steps]);
         await keys(page, "Control", "KeyP");
         await clickAt(page, await waitForWidget(page, "WorksheetCsv", w => w.enabled));
         await keys(page, "Enter");
