@@ -31,7 +31,7 @@ WEB_PACKAGES := cmake ninja-build emscripten node-acorn xz-utils googletest \
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive texts screenshots windows-deps windows-qt windows-qt-archive windows \
         package-windows test-windows web-deps wasm-qt wasm-qt-archive web test-web-logic serve-web \
-        test-web format format-check clean
+        test-web bench-web format format-check clean
 
 all: build
 
@@ -159,6 +159,15 @@ test-web: web
 	cd web/test && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	    npm ci --no-audit --no-fund --ignore-scripts; }
 	node web/test/test-web.mjs build-web
+
+# The browser's program measured (web/test/bench-web.mjs): the download's size, raw and
+# compressed, the time to the window's first frame in headless chromium, and the longest runs of
+# pages 3 and 4 on the model. A short table; BENCH_WEB_RUNS first frames (default 3).
+BENCH_WEB_RUNS ?= 3
+bench-web: web
+	cd web/test && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	    npm ci --no-audit --no-fund --ignore-scripts; }
+	node web/test/bench-web.mjs build-web $(BENCH_WEB_RUNS)
 
 # The logic's suite compiled to WebAssembly and run under node, in build-platforms/wasm/; ends
 # with "wasm: N passed, M failed". Needs emscripten only, not the Qt for WebAssembly.

@@ -224,7 +224,25 @@ std::string timeLine(bool registerLevel)
            "weil der Rechner nebenher anderes tut. Die beiden Spalten messen nicht dieselbe "
            "Arbeit: Bei A ≥ 2 speichert die Pascal-Schleife A · A-mal 16 Bit, die gemessene "
            "Assembler-Schleife (A − 1) · (A − 1)-mal 32 Bit. Bei A ≤ 1 speichert die "
-           "Assembler-Schleife nichts, bei A ≤ 0 auch die Pascal-Schleife nicht.";
+           "Assembler-Schleife nichts, bei A ≤ 0 auch die Pascal-Schleife nicht." +
+           (registerLevel && timedOnTheModel() ? " " + timeOfTheModel() : std::string());
+}
+
+bool timedOnTheModel()
+{
+#if defined(__EMSCRIPTEN__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::string timeOfTheModel()
+{
+    return "Im Browser gibt es keine x86-Befehle: Die Zeit der Assembler-Spalte ist die des "
+           "Modells, eines Programms, das dieselben Speicherbefehle in derselben Reihenfolge als "
+           "WebAssembly ausführt. Sie sagt nichts darüber, wie schnell der Prozessor die "
+           "Assembler-Befehle selbst ausführt.";
 }
 
 std::string shownLoopOnly()

@@ -60,6 +60,10 @@ std::string timedLoop();
 std::string timedLoopWritesNothing();
 // What a time line "msec = …" of page 3 measures, in the high-level or the register-level column.
 std::string timeLine(bool registerLevel);
+// Where no x86 instruction runs (the program in the browser), page 3's register-level time is the
+// model's; there its time line and step note say so, and `timedOnTheModel` is true.
+bool timedOnTheModel();
+std::string timeOfTheModel();
 std::string refusedAboveMaximum();
 
 // Page 4: the loop with loop, counted unsigned and tested after decrementing.

@@ -169,6 +169,8 @@ std::string doubleLoopStepNote(const machine::Program &program, const State &sta
         " Die Zeile „Element“ zeigt, was ein Speicherbefehl schreibt; das Array x, das die "
         "Zeitmessung füllt, bleibt im Einzelschritt unberührt. " +
         facts::timedLoop();
+    if (facts::timedOnTheModel())
+        note += " " + facts::timeOfTheModel();
     if (A > maxPasses) {
         note += " " + facts::refusedAboveMaximum();
         if (program.passes() - 1 > static_cast<std::uint64_t>(highLevel::lastIndexOfX))

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "commandline/arguments.h"
+#include "commandline/pagelink.h"
 #include "fakes.h"
 #include "machine/assembler.h"
 #include "machine/instructionset.h"
@@ -302,6 +303,28 @@ void ownVersionTexts(std::vector<Text> &texts)
     }
 }
 
+// What the program says in the browser only: what its links leave out, one link for each kind
+// of fault, and that page 3's register-level time is the model's.
+void browserTexts(std::vector<Text> &texts)
+{
+    texts.push_back({"Im Browser",
+                     "Seite 3, Zeile „msec = …“ der Assembler-Spalte und Einzelschritt",
+                     teaching::facts::timeOfTheModel()});
+    std::vector<int> fieldCounts;
+    for (const pages::Page &page : pages::all())
+        fieldCounts.push_back(int(page.fields.size()));
+    const std::string tooLong(pageLink::longestQuery + 1, '1');
+    const std::string largest = pageLink::pack(std::string(pageLink::longestText + 1, ' '));
+    for (const std::string &query : std::vector<std::string>{
+             "seite=5", "a=1", "seite=1&c=1&a=1&a=2", "seite=3&b=1", "seite=1&a=%0A",
+             "seite=1&a=" + std::string(pageLink::longestFieldText + 1, '1'), tooLong,
+             "seite=1&fassung=*", "seite=1&fassung=AAAAAAAAAAAA", "seite=1&fassung=" + largest,
+             "seite=1&fassung=" + pageLink::pack("mov ax, A\n\x1B")}) {
+        for (const std::string &note : pageLink::read(query, fieldCounts).notes)
+            texts.push_back({"Im Browser", "Link ?" + query.substr(0, 40), note});
+    }
+}
+
 } // namespace
 
 std::vector<Text> logicTexts()
@@ -313,6 +336,7 @@ std::vector<Text> logicTexts()
     commandLineTexts(texts);
     ownVersionMessages(texts);
     ownVersionTexts(texts);
+    browserTexts(texts);
     // One section after the other, each in the order the walk found its texts.
     std::stable_sort(texts.begin(), texts.end(), [](const Text &a, const Text &b) {
         static const std::vector<std::string> order = {
@@ -324,7 +348,8 @@ std::vector<Text> logicTexts()
             "Flags in der Einzelschritt-Anzeige",
             "Zeile „Element“ in der Einzelschritt-Anzeige",
             "Meldungen zu einer eigenen Fassung",
-            "Eigene Fassung: Hinweise zum Ergebnis"};
+            "Eigene Fassung: Hinweise zum Ergebnis",
+            "Im Browser"};
         const auto rank = [](const std::string &section) {
             return std::find(order.begin(), order.end(), section) - order.begin();
         };

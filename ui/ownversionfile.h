@@ -18,3 +18,6 @@ struct ListingFile {
 };
 
 ListingFile readListingFile(const QString &path);
+// The same for the bytes of a file already read (the browser hands over a file's content):
+// `name` is what messages call the file.
+ListingFile listingFromBytes(const QString &name, const QByteArray &bytes);

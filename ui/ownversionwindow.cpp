@@ -24,6 +24,9 @@
 #if defined(Q_OS_WASM)
 #include <QPointer>
 #include <emscripten.h>
+
+#include "commandline/pagelink.h"
+#include "weblink.h"
 #endif
 
 #include "clickonenter.h"
@@ -170,6 +173,14 @@ QWidget *OwnVersionWindow::buildEditorColumn()
                       QString::fromUtf8("Die eigene Fassung als .asm-Datei speichern"));
     for (QPushButton *button : {calculate_, cancel_, reset_, open_, save_})
         buttons->addWidget(button);
+#if defined(Q_OS_WASM)
+    QPushButton *link =
+        addButton(QStringLiteral("OwnLink"), QStringLiteral("Link kopieren"),
+                  QString::fromUtf8("Einen Link kopieren, der diese Seite mit "
+                                    "ihren Zahlen und diese eigene Fassung öffnet"));
+    buttons->addWidget(link);
+    connect(link, &QPushButton::clicked, this, &OwnVersionWindow::copyLink);
+#endif
     rows->addLayout(buttons);
     connect(calculate_, &QPushButton::clicked, this, &OwnVersionWindow::calculate);
     connect(cancel_, &QPushButton::clicked, this, &OwnVersionWindow::cancel);
@@ -346,6 +357,12 @@ void OwnVersionWindow::replaceText(const QString &replacement)
     editor_->clearMarks();
 }
 
+void OwnVersionWindow::takeText(const QString &text)
+{
+    replaceText(text);
+    suggestionNote_->clear();
+}
+
 void OwnVersionWindow::reset()
 {
     replaceText(text(tavelin::listings::text(page_.registerLevel())));
@@ -500,7 +517,11 @@ void OwnVersionWindow::showResults(const own::Outcome &run)
 
 bool OwnVersionWindow::openFile(const QString &path)
 {
-    const ListingFile file = readListingFile(path);
+    return openListing(readListingFile(path));
+}
+
+bool OwnVersionWindow::openListing(const ListingFile &file)
+{
     if (!file.error.isEmpty()) {
         showErrorBox(this, file.error.toStdString());
         return false;
@@ -524,14 +545,30 @@ bool OwnVersionWindow::saveFile(const QString &path)
 
 void OwnVersionWindow::openChosenFile()
 {
+#if defined(Q_OS_WASM)
+    // The browser's own file picker: the program is handed the chosen file's content, later,
+    // from the event loop, and never its path.
+    const QPointer<OwnVersionWindow> self(this);
+    QFileDialog::getOpenFileContent(asmFiles, [self](const QString &name, const QByteArray &bytes) {
+        if (self && !name.isEmpty())
+            self->openListing(listingFromBytes(name, bytes));
+    });
+#else
     const QString path = QFileDialog::getOpenFileName(
         this, QString::fromUtf8("Eigene Fassung öffnen"), QString(), asmFiles);
     if (!path.isEmpty())
         openFile(path);
+#endif
 }
 
 void OwnVersionWindow::saveChosenFile()
 {
+#if defined(Q_OS_WASM)
+    // A download, which the browser puts where it puts downloads, or asks where.
+    QFileDialog::saveFileContent(editor_->toPlainText().toUtf8(),
+                                 QStringLiteral("eigene-fassung-seite-%1.asm").arg(page_.number));
+    savedText_ = editor_->toPlainText();
+#else
     QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8("Eigene Fassung speichern"),
                                                 QString(), asmFiles);
     if (path.isEmpty())
@@ -539,4 +576,14 @@ void OwnVersionWindow::saveChosenFile()
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".asm");
     saveFile(path);
+#endif
 }
+
+#if defined(Q_OS_WASM)
+void OwnVersionWindow::copyLink()
+{
+    const std::vector<std::string> texts = fieldTexts_();
+    panel_->tell(weblink::copy(tavelin::pageLink::make(weblink::pageAddress(), page_.number, texts,
+                                                       editor_->toPlainText().toStdString())));
+}
+#endif

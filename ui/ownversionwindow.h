@@ -18,6 +18,7 @@
 #include "ownversion/ownversion.h"
 #include "pages/page.h"
 
+struct ListingFile;
 class FocusFrame;
 class ListingEditor;
 class QLabel;
@@ -45,6 +46,8 @@ public:
     bool running() const { return worker_ != nullptr || runningHere_; }
     // Back to the page's listing; undoable in the editor.
     void reset();
+    // `text` in the editor instead of what it holds (from a link); undoable in the editor.
+    void takeText(const QString &text);
     // A failure says why in a message box and changes nothing.
     bool openFile(const QString &path);
     bool saveFile(const QString &path);
@@ -71,8 +74,12 @@ private:
     void finished(const tavelin::ownVersion::Outcome &run);
     void showResults(const tavelin::ownVersion::Outcome &run);
     void setRunning(bool on);
+    bool openListing(const ListingFile &file);
     void openChosenFile();
     void saveChosenFile();
+#if defined(Q_OS_WASM)
+    void copyLink();
+#endif
     void textEdited();
     bool unsaved() const;
 

@@ -26,6 +26,10 @@
 #include "teachinglayer.h"
 #include "ui_tavelin2.h"
 #include "widgetfields.h"
+#if defined(Q_OS_WASM)
+#include "dialogfocus.h"
+#include "weblink.h"
+#endif
 #include "worksheetdialog.h"
 #include "worksheets/worksheet.h"
 #include "zoom.h"
@@ -80,6 +84,16 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         StepPanel *panel = widgets.panel;
         connect(new QShortcut(keymap::ownVersion(), panel), &QShortcut::activated, panel,
                 [panel, own] { panel->action(own)->click(); });
+#if defined(Q_OS_WASM)
+        const QString copyLink = QStringLiteral("Link kopieren");
+        widgets.panel->addAction(
+            QStringLiteral("LinkButton%1").arg(page.number), copyLink,
+            QString::fromUtf8("Einen Link kopieren, der diese Seite mit den Zahlen in ihren "
+                              "Feldern öffnet und Start drückt"),
+            copyLink, false, [this, &page, panel = widgets.panel] {
+                panel->tell(weblink::copy(linkTo(page, weblink::pageAddress())));
+            });
+#endif
     }
     auto *drain = new InputDrain(this);
     waitCursor_ = std::make_unique<WaitCursor>(*drain);
@@ -179,7 +193,7 @@ void TForm1::openWorksheet(const tavelin::pages::Page &page)
     dialog->open();
 }
 
-void TForm1::showOwnVersion(const tavelin::pages::Page &page)
+OwnVersionWindow *TForm1::showOwnVersion(const tavelin::pages::Page &page)
 {
     OwnVersionWindow *&window = ownVersions_[&page];
     if (!window) {
@@ -199,6 +213,7 @@ void TForm1::showOwnVersion(const tavelin::pages::Page &page)
     window->show();
     window->raise();
     window->activateWindow();
+    return window;
 }
 
 void TForm1::showHandbook()
@@ -218,6 +233,9 @@ void TForm1::showHandbook()
 // blocked the window is dropped with the rest of that input instead of zooming.
 void TForm1::installApplicationFilters(Zoom *zoom, InputDrain *drain)
 {
+#if defined(Q_OS_WASM)
+    qApp->installEventFilter(new DialogFocus(this)); // sees a window close; changes no event
+#endif
     qApp->installEventFilter(zoom);
     qApp->installEventFilter(drain);
 }

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "pages/clickresult.h"
@@ -34,6 +36,13 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
+    // What a link's query asks for (commandline/pagelink.h), done as a pupil would: the page shown,
+    // the texts typed into its fields, Start pressed, the own version opened with the link's
+    // text. What the link leaves out, the step panel of the page in view says.
+    void openLink(std::string_view query);
+    // The link to `page` with the texts its fields hold: `base` followed by its query.
+    std::string linkTo(const tavelin::pages::Page &page, std::string_view base) const;
+
 private slots:
     void Button1Click();
     void Button2Click();
@@ -51,7 +60,7 @@ private:
     void installApplicationFilters(Zoom *zoom, InputDrain *drain);
     void addKeys(Zoom *zoom);
     // The page's own-version window, opened the first time, brought to the front after.
-    void showOwnVersion(const tavelin::pages::Page &page);
+    OwnVersionWindow *showOwnVersion(const tavelin::pages::Page &page);
     void showHandbook();
 
     std::unique_ptr<Ui::TForm1> ui;

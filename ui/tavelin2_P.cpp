@@ -2,6 +2,11 @@
 // --help or --version, that task on the terminal without a window.
 #include <QApplication>
 #include <cstdio>
+#if defined(Q_OS_WASM)
+#include <QTimer>
+
+#include "weblink.h"
+#endif
 
 #include "commandline.h"
 #include "pagecontrolaccessible.h"
@@ -31,6 +36,8 @@ int main(int argc, char *argv[])
     // Qt for WebAssembly shows every window full screen unless told otherwise: the window keeps
     // its own size on the page, as on a desktop.
     Form1.showNormal();
+    // A link's page and numbers, once the window is on the page.
+    QTimer::singleShot(0, &Form1, [&Form1] { Form1.openLink(weblink::pageQuery()); });
 #else
     Form1.show();
 #endif

@@ -230,10 +230,15 @@ QString WorksheetDialog::defaultFileName() const
 
 QString WorksheetDialog::saveTo(const QString &path) const
 {
+    return saveWorksheetFile(path, content());
+}
+
+QByteArray WorksheetDialog::content() const
+{
     const ws::Sheet chosen = sheet();
     if (output() == Output::csv)
-        return saveWorksheetFile(path, QByteArray::fromStdString(ws::csv(chosen.trace)));
-    return saveWorksheetFile(path, worksheetPdf(chosen, options()));
+        return QByteArray::fromStdString(ws::csv(chosen.trace));
+    return worksheetPdf(chosen, options());
 }
 
 void WorksheetDialog::accept()
@@ -246,6 +251,12 @@ void WorksheetDialog::accept()
 
 void WorksheetDialog::print()
 {
+#if defined(Q_OS_WASM)
+    // The browser prints what it shows: the PDF, downloaded, opens in its viewer, which prints.
+    QFileDialog::saveFileContent(content(), qs(ws::fileName(sheet_, "pdf")));
+    QDialog::accept();
+    return;
+#endif
     if (QPrinterInfo::availablePrinterNames().isEmpty()) {
         offerPdfInstead();
         return;
@@ -280,6 +291,12 @@ void WorksheetDialog::offerPdfInstead()
 
 void WorksheetDialog::save()
 {
+#if defined(Q_OS_WASM)
+    // A download, which the browser puts where it puts downloads, or asks where.
+    QFileDialog::saveFileContent(content(), defaultFileName());
+    QDialog::accept();
+    return;
+#endif
     const bool csv = output() == Output::csv;
     QFileDialog dialog(this, qtext(texts::saveTitle), filefolders::startFolder(),
                        qtext(csv ? texts::csvFilter : texts::pdfFilter));

@@ -41,6 +41,8 @@ public:
     // Writes the chosen file to `path`: an empty string when it is saved, else the German
     // message saying why not (and no file).
     QString saveTo(const QString &path) const;
+    // The chosen file's bytes: the CSV, or the PDF (also when printing is chosen).
+    QByteArray content() const;
 
     // Opens the print dialog or the file dialog, and prints or saves; stays open when saving
     // failed, after saying why. Without a printer it says so and offers the PDF instead.

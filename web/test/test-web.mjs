@@ -5,6 +5,8 @@
 // Usage: node test-web.mjs [BUILD_FOLDER]   (default: build-web beside web/)
 // CHROMIUM names the browser (default /usr/bin/chromium).
 import {spawn} from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
 import path from "node:path";
 import {fileURLToPath} from "node:url";
 import puppeteer from "puppeteer-core";
@@ -121,6 +123,81 @@ async function messageBox(page) {
     return undefined;
 }
 
+// The desktop's places: each control's geometry in its parent as the stored layout gives it.
+function storedLayout() {
+    const form = fs.readFileSync(path.join(here, "..", "..", "ui", "tavelin2.ui"), "utf8");
+    const placed = /<widget class="\w+" name="(\w+)">((?:(?!<widget)[\s\S])*?)<property name="geometry">\s*<rect>\s*<x>(-?\d+)<\/x>\s*<y>(-?\d+)<\/y>\s*<width>(\d+)<\/width>\s*<height>(\d+)<\/height>/g;
+    const layout = new Map();
+    for (const match of form.matchAll(placed))
+        layout.set(match[1], match.slice(3, 7).map(Number));
+    return layout;
+}
+
+// The 47 controls of the four pages, as the page tables name them.
+const pageControls = /^(PageControl1|TabSheet[1-4]|Label[1-8]|Button[1-4]|Memo([1-9]|1[0-6])|GroupBox[1-7]|Edit[1-7])$/;
+
+// Opens the program at `address` in `page`, waits for its window and starts its snapshots;
+// returns the time of the first frame after the window showed, from the start of navigation.
+async function load(page, address, consoleLines = [], problems = []) {
+    await page.goto(address);
+    try {
+        await page.waitForFunction(() => {
+            const module = window.tavelinLoader && window.tavelinLoader.module();
+            return module && module.tavelinWidgets &&
+                JSON.parse(module.tavelinWidgets()).some(w => w.name === "PageControl1");
+        }, {timeout: 60000, polling: 50});
+    } catch (error) {
+        const note = await page.$eval("#status", element => element.textContent);
+        throw new Error(`the window did not show; the page says "${note}"; its console:\n`
+                        + consoleLines.concat(problems).join("\n"));
+    }
+    const firstFrame = await page.evaluate(() => new Promise(done =>
+        requestAnimationFrame(() => done(performance.now()))));
+    await page.evaluate(() => window.tavelinLoader.module().tavelinWatch(40));
+    await settle(page);
+    return firstFrame;
+}
+
+// A second tab with the program opened at `address` (a link), its script errors in `problems`.
+async function openLink(browser, address, problems) {
+    const tab = await browser.newPage();
+    tab.on("pageerror", error => problems.push(String(error)));
+    await load(tab, address);
+    // The link's click runs once the window shows: wait until its Start has answered.
+    await settle(tab);
+    return tab;
+}
+
+// The browser's downloads go to a folder of their own; `downloaded` waits for the next one.
+const downloads = fs.mkdtempSync(path.join(os.tmpdir(), "tavelin-web-"));
+const seenDownloads = new Set();
+async function downloaded(page) {
+    for (let i = 0; i < 200; ++i) {
+        const done = fs.readdirSync(downloads)
+            .filter(name => !name.endsWith(".crdownload") && !seenDownloads.has(name));
+        if (done.length > 0) {
+            seenDownloads.add(done[0]);
+            return {name: done[0], bytes: fs.readFileSync(path.join(downloads, done[0]))};
+        }
+        await settle(page);
+    }
+    throw new Error("no download arrived");
+}
+
+// What the program put on the clipboard.
+async function clipboard(page) {
+    return page.evaluate(() => navigator.clipboard.readText());
+}
+
+async function keys(page, ...names) {
+    for (const name of names.slice(0, -1))
+        await page.keyboard.down(name);
+    await page.keyboard.press(names[names.length - 1]);
+    for (const name of names.slice(0, -1).reverse())
+        await page.keyboard.up(name);
+    await settle(page);
+}
+
 async function main() {
     const {server, url} = await serve();
     const browser = await puppeteer.launch({
@@ -131,28 +208,19 @@ async function main() {
         defaultViewport: {width: 1280, height: 800},
     });
     try {
+        const origin = new URL(url).origin;
+        await browser.defaultBrowserContext().overridePermissions(
+            origin, ["clipboard-read", "clipboard-write", "clipboard-sanitized-write"]);
         const page = await browser.newPage();
+        const cdp = await browser.target().createCDPSession();
+        await cdp.send("Browser.setDownloadBehavior", {behavior: "allow", downloadPath: downloads});
         const problems = [];
         page.on("pageerror", error => problems.push(String(error)));
         const consoleLines = [];
         page.on("console", message => consoleLines.push(`${message.type()}: ${message.text()}`));
 
         // The window, drawn: the time from the start of the page's navigation.
-        await page.goto(url + "index.html");
-        try {
-            await page.waitForFunction(() => {
-                const module = window.tavelinLoader && window.tavelinLoader.module();
-                return module && module.tavelinWidgets &&
-                    JSON.parse(module.tavelinWidgets()).some(w => w.name === "Button1");
-            }, {timeout: 60000, polling: 50});
-        } catch (error) {
-            const note = await page.$eval("#status", element => element.textContent);
-            throw new Error(`the window did not show; the page says "${note}"; its console:\n`
-                            + consoleLines.concat(problems).join("\n"));
-        }
-        const firstFrame = await page.evaluate(() => new Promise(done =>
-            requestAnimationFrame(() => done(performance.now()))));
-        await page.evaluate(() => window.tavelinLoader.module().tavelinWatch(40));
+        const firstFrame = await load(page, url + "index.html", consoleLines, problems);
         console.log(`web: window drawn ${(firstFrame / 1000).toFixed(2)} s after the page was opened`);
         same("the page's title", await page.title(), "Tavelin 2: Assemblerbefehle");
         const note = await page.$eval("#note", element => getComputedStyle(element).display);
@@ -166,6 +234,31 @@ async function main() {
                                                   || w.y + w.height > viewport.height))
             .map(w => `${w.name} at ${w.x},${w.y} ${w.width}×${w.height}`);
         same("every control of the window lies on the page", outside, []);
+
+        // The layout: each of the 47 controls where the desktop's stored layout puts it in its
+        // parent, and each inside its parent on the page; the four pages alike.
+        const layout = storedLayout();
+        const seen = new Map();
+        for (let index = 3; index >= 0; --index) {
+            await showPage(page, index);
+            for (const w of await probe.widgets(page)) {
+                if (w.window === "TForm1" && pageControls.test(w.name))
+                    seen.set(w.name, w);
+            }
+        }
+        same("the browser shows the 47 controls of the four pages", seen.size, 47);
+        const misplaced = [];
+        for (const [name, w] of seen) {
+            const parent = seen.get(w.parent) || (await probe.windows(page)).find(f => f.name === w.parent);
+            const stored = layout.get(name) || (name.startsWith("TabSheet") ? seen.get("TabSheet1").geometry : undefined);
+            if (!stored || JSON.stringify(w.geometry) !== JSON.stringify(stored))
+                misplaced.push(`${name} at ${w.geometry}, stored ${stored}`);
+            else if (!parent || w.x < parent.x || w.y < parent.y || w.x + w.width > parent.x + parent.width
+                     || w.y + w.height > parent.y + parent.height)
+                misplaced.push(`${name} outside ${w.parent}`);
+        }
+        same("every control at the desktop's place", misplaced, []);
+        await page.screenshot({path: path.join(folder, "page1-start.png")});
 
         // Page 1 by real key presses and a click on Start.
         await typeInto(page, "Edit1", "300");
@@ -196,6 +289,103 @@ async function main() {
                   !(await probe.windows(page)).some(w => w.class === "QMessageBox"));
         }
         same("after the error box: B is 1", (await probe.widget(page, "Edit2")).text, "1");
+
+        // Pages 2 and 4 by real key presses and a click on Start.
+        await showPage(page, 1);
+        await typeInto(page, "Edit3", "40000");
+        await typeInto(page, "Edit4", "5");
+        await clickAt(page, await probe.widget(page, "Button2"));
+        // Unsigned 40000 > 5; as a signed word 40000 is -25536, and jg does not jump.
+        same("page 2 at 40000/5: both comparisons",
+             [await probe.lines(page, "Memo6"), await probe.lines(page, "Memo8")],
+             [["X1 = 1"], ["X1 = 2"]]);
+        await showPage(page, 3);
+        await typeInto(page, "Edit6", "3");
+        await typeInto(page, "Edit7", "4");
+        await clickAt(page, await probe.widget(page, "Button4"));
+        same("page 4 at 3 hoch 4: both columns",
+             [await probe.lines(page, "Memo15"), await probe.lines(page, "Memo16")],
+             [["3  hoch  4 =  81"], ["3", "4", "3  hoch  4 =  81"]]);
+        await page.screenshot({path: path.join(folder, "page4-3-4.png")});
+
+        // Stepping page 4's listing with the keys: F10 on, Umschalt+F10 back, Strg+F10 to the end.
+        const counter = async () => {
+            const text = (await probe.widget(page, "StepCounter4")).text;
+            const [, step, of] = text.match(/^Schritt (\d+) von (\d+)$/) || [];
+            return [Number(step), Number(of)];
+        };
+        await keys(page, "F10");
+        const [afterOne, steps] = await counter();
+        await keys(page, "F10");
+        const [afterTwo] = await counter();
+        await keys(page, "Shift", "F10");
+        const [backOne] = await counter();
+        await keys(page, "Control", "F10");
+        const [atEnd] = await counter();
+        same("page 4: F10, F10, Umschalt+F10, Strg+F10 step 1, 2, 1 and to the end",
+             [afterOne, afterTwo, backOne, atEnd], [1, 2, 1, steps]);
+        check("page 4's listing takes more than two steps", steps > 2, steps);
+
+        // The worksheet of page 4 as downloads: the PDF (also what printing gives) and the CSV,
+        // whose trace table has a row for each step of the panel and ends with erg's 81.
+        await keys(page, "Control", "KeyP");
+        await waitForWidget(page, "WorksheetPdf", w => w.enabled);
+        await keys(page, "Enter");
+        const pdf = await downloaded(page);
+        check("the worksheet as a PDF download",
+              pdf.name.endsWith(".pdf") && pdf.bytes.subarray(0, 5).toString() === "%PDF-",
+              pdf.name);
+        // Closed, the dialog gives the keys back to the window: F10 steps, Strg+P opens it again.
+        await keys(page, "Shift", "F10");
+        same("after the dialog the window's keys answer", await counter(), [steps - 1, steps]);
+        await keys(page, "Control", "KeyP");
+        await clickAt(page, await waitForWidget(page, "WorksheetCsv", w => w.enabled));
+        await keys(page, "Enter");
+        const csv = await downloaded(page);
+        const rows = csv.bytes.toString("utf8").split(/\r?\n/).filter(line => line !== "");
+        const eax = rows[0].split(";").indexOf("EAX");
+        same("the worksheet as a CSV download: a row per step, the last EAX the result",
+             [csv.name.endsWith(".csv"), rows.length - 1, rows[rows.length - 1].split(";")[eax]],
+             [true, steps, "81"]);
+
+        // "Link kopieren" copies the link of what is on screen; the link opens the same.
+        await clickAt(page, await probe.widget(page, "LinkButton4"));
+        const pageLink = await clipboard(page);
+        same("page 4: the copied link", pageLink, url + "index.html?seite=4&a=3&b=4");
+        check("page 4: the panel says the link is copied",
+              (await probe.widget(page, "StepState4")).text.startsWith("Der Link ist kopiert"));
+        const linked = await openLink(browser, pageLink, problems);
+        const boxes = ["Edit6", "Edit7", "Memo15", "Memo16"];
+        same("the copied link opens page 4 with its numbers, Started",
+             await Promise.all(boxes.map(async name => (await probe.widget(linked, name)).text)),
+             await Promise.all(boxes.map(async name => (await probe.widget(page, name)).text)));
+        await linked.close();
+
+        // A link written by hand, with numbers, and one with faults.
+        const typedLink = await openLink(browser, url + "index.html?seite=2&a=40000&b=5", problems);
+        same("?seite=2&a=40000&b=5 opens page 2 with its numbers, Started",
+             [(await probe.widget(typedLink, "Edit3")).text, (await probe.widget(typedLink, "Edit4")).text,
+              await probe.lines(typedLink, "Memo6"), await probe.lines(typedLink, "Memo8")],
+             ["40000", "5", ["X1 = 1"], ["X1 = 2"]]);
+        await typedLink.close();
+        const badLink = await openLink(browser, url + "index.html?seite=3&a=100&b=5&c=%3Cb%3E",
+                                       problems);
+        const times = await probe.lines(badLink, "Memo10");
+        same("a link with faults: the page and the field it has, Started",
+             [(await probe.widget(badLink, "Edit5")).text, /^msec = \d+$/.test(times[times.length - 1])],
+             ["100", true]);
+        same("a link with faults: the panel names what was left out",
+             (await probe.widget(badLink, "StepState3")).text,
+             "Die Angabe „c“ kennt das Programm nicht; sie wird übergangen. Seite 3 hat kein "
+             + "Feld b; die Angabe b wird übergangen.");
+        // Page 3 in the browser: the register-level time is the model's, and the page says so.
+        await keys(badLink, "F10");
+        const modelNote = (await probe.widget(badLink, "StepNote3")).text;
+        check("page 3 says its register-level time is the model's",
+              modelNote.includes("Im Browser gibt es keine x86-Befehle: Die Zeit der "
+                                 + "Assembler-Spalte ist die des Modells"), modelNote);
+        await badLink.close();
+        await page.bringToFront();
 
         // Page 3: A above 50000 is refused in a box.
         await showPage(page, 2);
@@ -235,6 +425,36 @@ async function main() {
         same("a cancelled run leaves the window as it was",
              (await probe.widget(page, "OwnNumbers")).text, numbers.text);
         await page.screenshot({path: path.join(folder, "own-version.png")});
+
+        // The own version's "Link kopieren": the link opens page 1 and the own version's text.
+        const ownText = (await probe.widget(page, "OwnEditor")).text;
+        await clickAt(page, await probe.widget(page, "OwnLink"));
+        const ownLink = await clipboard(page);
+        check("the own version's link carries its text packed",
+              /^[^#]*\?seite=1&a=300&b=1&fassung=[A-Za-z0-9_-]+$/.test(ownLink), ownLink);
+        const ownLinked = await openLink(browser, ownLink, problems);
+        const opened = await waitForWidget(ownLinked, "OwnEditor", w => w.text !== "");
+        same("the own version's link opens the own version with its text", opened.text, ownText);
+        same("... and not run", (await probe.widget(ownLinked, "OwnNumbers")).text,
+             "Noch nicht gerechnet.");
+        await ownLinked.screenshot({path: path.join(folder, "own-version-link.png")});
+        await ownLinked.close();
+
+        // Öffnen … takes the browser's file picker, Speichern … gives a download.
+        const asm = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "tavelin-asm-")), "abgabe.asm");
+        const asmText = "; Abgabe\nxor eax, eax\nmov ax, A\nadd ax, B\nmov x1, ax\n";
+        fs.writeFileSync(asm, asmText);
+        await page.bringToFront();
+        const [chooser] = await Promise.all([
+            page.waitForFileChooser({timeout: 10000}),
+            clickAt(page, await probe.widget(page, "OwnOpen"))]);
+        await chooser.accept([asm]);
+        const read = await waitForWidget(page, "OwnEditor", w => w.text.startsWith("; Abgabe"));
+        same("Öffnen … reads the file the browser's picker gave", read.text, asmText);
+        await clickAt(page, await probe.widget(page, "OwnSave"));
+        const saved = await downloaded(page);
+        same("Speichern … gives the text as a download",
+             [saved.name, saved.bytes.toString("utf8")], ["eigene-fassung-seite-1.asm", asmText]);
 
         same("no script errors on the page", problems, []);
 
