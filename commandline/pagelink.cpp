@@ -151,7 +151,7 @@ std::string packBytes(std::string_view text)
 std::optional<std::string> unpackBytes(std::string_view bytes, std::string &why)
 {
     const auto broken = [&why] {
-        why = "ist unvollständig oder verändert";
+        why = "ist unvollständig oder verändert – wurde der Link beim Kopieren abgeschnitten?";
         return std::nullopt;
     };
     if (bytes.size() < 8 || bytes[0] != format)
@@ -300,7 +300,8 @@ std::optional<std::string> unpack(std::string_view packed, std::string &why)
 {
     const std::optional<std::string> bytes = fromBase64(packed);
     if (!bytes) {
-        why = "ist kein URL-sicheres Base64";
+        why = "ist beschädigt – wurde der Link beim Kopieren abgeschnitten, oder hängt ein "
+              "Satzzeichen daran?";
         return std::nullopt;
     }
     return unpackBytes(*bytes, why);
@@ -312,7 +313,8 @@ Request read(std::string_view query, std::span<const int> fieldCount)
     if (!query.empty() && query.front() == '?')
         query.remove_prefix(1);
     if (query.size() > longestQuery) {
-        request.notes.push_back("Der Link ist länger als " + std::to_string(longestQuery) +
+        request.notes.push_back("Der Link hat nach dem „?“ mehr als " +
+                                std::to_string(longestQuery) +
                                 " Zeichen; er wird nicht verwendet.");
         return request;
     }
@@ -336,7 +338,8 @@ Request read(std::string_view query, std::span<const int> fieldCount)
         const auto known = std::find(names.begin(), names.end(), parameter.name);
         if (known == names.end()) {
             request.notes.push_back("Die Angabe " + quoted(parameter.name) +
-                                    " kennt das Programm nicht; sie wird übergangen.");
+                                    " kennt das Programm nicht (es kennt seite, a, b und "
+                                    "fassung, kleingeschrieben); sie wird übergangen.");
             continue;
         }
         std::optional<std::string_view> &slot = given[std::size_t(known - names.begin())];
@@ -351,16 +354,14 @@ Request read(std::string_view query, std::span<const int> fieldCount)
     const std::optional<std::string_view> &page = given[0];
     if (!page) {
         if (std::any_of(given.begin(), given.end(), [](const auto &g) { return g.has_value(); }))
-            request.notes.push_back("Der Link nennt keine Seite (seite=1 bis 4); er wird nicht "
-                                    "verwendet.");
+            request.notes.push_back("Der Link nennt keine Seite (zum Beispiel „seite=2“ für "
+                                    "Seite 2); er wird nicht verwendet.");
         return request;
     }
     if (page->size() != 1 || (*page)[0] < '1' || (*page)[0] > char('0' + fieldCount.size())) {
-        request.notes.push_back("Eine Seite " + quoted(*page) +
-                                " gibt es nicht, nur die Seiten 1 "
-                                "bis " +
-                                std::to_string(fieldCount.size()) +
-                                "; der Link wird nicht verwendet.");
+        request.notes.push_back(
+            "Eine Seite " + quoted(*page) + " gibt es nicht: Die Seiten sind 1 bis " +
+            std::to_string(fieldCount.size()) + ". Der Link wird nicht verwendet.");
         return request;
     }
     request.page = (*page)[0] - '0';
@@ -373,19 +374,21 @@ Request read(std::string_view query, std::span<const int> fieldCount)
             continue;
         const std::string name = fieldName(i);
         if (i >= fields) {
-            request.notes.push_back("Seite " + std::to_string(request.page) + " hat kein Feld " +
-                                    name + "; die Angabe " + name + " wird übergangen.");
+            request.notes.push_back("Seite " + std::to_string(request.page) +
+                                    " hat kein Eingabefeld für " + quoted(name) + "; die Angabe " +
+                                    quoted(name) + " wird übergangen.");
             continue;
         }
         const std::optional<std::string> text = percentDecoded(*value);
         if (!text || !typeable(*text)) {
-            request.notes.push_back("Die Angabe " + name +
-                                    " ist kein Text, den man in ein Feld "
-                                    "tippen kann; sie wird übergangen.");
+            request.notes.push_back("Die Angabe " + quoted(name) +
+                                    " ist kein Text, den man eintippen kann; sie wird "
+                                    "übergangen, das Eingabefeld bleibt, wie es war.");
         } else if (text->size() > longestFieldText) {
-            request.notes.push_back("Die Angabe " + name + " ist länger als " +
+            request.notes.push_back("Die Angabe " + quoted(name) + " ist länger als " +
                                     std::to_string(longestFieldText) +
-                                    " Zeichen; sie wird übergangen.");
+                                    " Zeichen; sie wird übergangen, das Eingabefeld bleibt, "
+                                    "wie es war.");
         } else {
             request.fields[i] = *text;
         }
@@ -398,12 +401,13 @@ Request read(std::string_view query, std::span<const int> fieldCount)
             textFile::Decoded decoded = textFile::decode(*bytes);
             if (const auto &problem = decoded.problem;
                 problem && problem->kind == textFile::Problem::Kind::cutOff) {
-                why = "ist kein vollständiger Text";
+                why = "endet mitten in einem Zeichen";
                 bytes.reset();
             } else if (problem) {
                 why = "enthält in Zeile " + std::to_string(problem->line) + ", Spalte " +
-                      std::to_string(problem->column) + " das Zeichen " +
-                      textFile::codePointName(problem->codePoint) + ", das in keinen Text gehört";
+                      std::to_string(problem->column) + " das Steuerzeichen " +
+                      textFile::codePointName(problem->codePoint) +
+                      ", das in keiner Befehlsfolge steht";
                 bytes.reset();
             } else {
                 bytes = std::move(decoded.text);

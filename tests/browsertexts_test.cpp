@@ -27,7 +27,7 @@ TEST(TimeOfTheModel, IsSaidBesidePage3sRegisterLevelTimeWhereItRunsOnTheModel)
 #endif
     EXPECT_EQ(facts::timedOnTheModel(), onTheModel);
     const std::string model = facts::timeOfTheModel();
-    EXPECT_TRUE(says(model, "Modell"));
+    EXPECT_TRUE(says(model, "Ersatzprogramm"));
     EXPECT_EQ(says(facts::timeLine(true), model), onTheModel);
     EXPECT_FALSE(says(facts::timeLine(false), model));
     const pages::Page &page = pages::all()[2];

@@ -106,7 +106,9 @@ void LinksTest::leftOutPartsAreNamedOnThePanel_data()
                                   << "8" << QString::fromUtf8("Eine Seite „9“ gibt es nicht");
     QTest::newRow("page 3 has one field")
         << "seite=3&a=100&b=5" << 3 << "Edit5"
-        << "100" << QString::fromUtf8("Seite 3 hat kein Feld b; die Angabe b wird übergangen.");
+        << "100"
+        << QString::fromUtf8(
+               "Seite 3 hat kein Eingabefeld für „b“; die Angabe „b“ wird übergangen.");
     QTest::newRow("broken own version")
         << "seite=4&a=5&fassung=AAAA" << 4 << "Edit6"
         << "5" << QString::fromUtf8("Die eigene Fassung im Link ist unvollständig oder verändert");

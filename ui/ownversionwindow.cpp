@@ -176,8 +176,9 @@ QWidget *OwnVersionWindow::buildEditorColumn()
 #if defined(Q_OS_WASM)
     QPushButton *link =
         addButton(QStringLiteral("OwnLink"), QStringLiteral("Link kopieren"),
-                  QString::fromUtf8("Einen Link kopieren, der diese Seite mit "
-                                    "ihren Zahlen und diese eigene Fassung öffnet"));
+                  QString::fromUtf8("Einen Link kopieren, der diese Seite mit den "
+                                    "Zahlen in ihren Eingabefeldern öffnet, Start drückt "
+                                    "und diese eigene Fassung öffnet, ohne zu rechnen"));
     buttons->addWidget(link);
     connect(link, &QPushButton::clicked, this, &OwnVersionWindow::copyLink);
 #endif

@@ -89,7 +89,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm
         widgets.panel->addAction(
             QStringLiteral("LinkButton%1").arg(page.number), copyLink,
             QString::fromUtf8("Einen Link kopieren, der diese Seite mit den Zahlen in ihren "
-                              "Feldern öffnet und Start drückt"),
+                              "Eingabefeldern öffnet und Start drückt"),
             copyLink, false, [this, &page, panel = widgets.panel] {
                 panel->tell(weblink::copy(linkTo(page, weblink::pageAddress())));
             });

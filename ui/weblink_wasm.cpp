@@ -3,7 +3,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <algorithm>
 #include <emscripten/val.h>
+
+#include "commandline/pagelink.h"
 
 namespace weblink
 {
@@ -30,8 +33,17 @@ std::string pageQuery()
 
 QString copy(const std::string &link)
 {
+    // A link the program would not read again is not copied: its query counts, not the address.
+    const std::size_t query = link.size() - std::min(link.size(), link.find('?') + 1);
+    if (query > tavelin::pageLink::longestQuery)
+        return QString::fromUtf8("Der Link wäre zu lang: Nach dem „?“ hätte er %1 Zeichen, das "
+                                 "Programm liest höchstens %2. Er ist nicht kopiert; "
+                                 "„Speichern …“ legt die eigene Fassung als Datei ab.")
+            .arg(query)
+            .arg(tavelin::pageLink::longestQuery);
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
-    return QString::fromUtf8("Der Link ist kopiert (%1 Zeichen): Einfügen mit Strg+V.")
+    return QString::fromUtf8("Der Link ist kopiert (%1 Zeichen); einfügen mit Strg+V, am Mac "
+                             "mit ⌘V.")
         .arg(link.size());
 }
 
