@@ -186,9 +186,14 @@ void TForm1::openWorksheet(const tavelin::pages::Page &page)
     dialog->setZoom(findChild<Zoom *>()->percent());
     StepPanel *panel = widgetsOf(page).panel;
     dialog->setOnSaved([panel](const QString &path) {
+#if defined(Q_OS_WASM)
+        // The browser puts a download where it puts downloads: only its name is known here.
+        panel->tell(QString::fromUtf8("Das Arbeitsblatt wird als „%1“ heruntergeladen.").arg(path));
+#else
         const QFileInfo file(path);
         panel->tell(qtext(texts::savedNote)
                         .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
+#endif
     });
     dialog->open();
 }

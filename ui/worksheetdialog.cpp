@@ -254,6 +254,8 @@ void WorksheetDialog::print()
 #if defined(Q_OS_WASM)
     // The browser prints what it shows: the PDF, downloaded, opens in its viewer, which prints.
     QFileDialog::saveFileContent(content(), qs(ws::fileName(sheet_, "pdf")));
+    if (saved_)
+        saved_(qs(ws::fileName(sheet_, "pdf")));
     QDialog::accept();
     return;
 #endif
@@ -294,6 +296,8 @@ void WorksheetDialog::save()
 #if defined(Q_OS_WASM)
     // A download, which the browser puts where it puts downloads, or asks where.
     QFileDialog::saveFileContent(content(), defaultFileName());
+    if (saved_)
+        saved_(defaultFileName());
     QDialog::accept();
     return;
 #endif

@@ -29,7 +29,7 @@ public:
     // The window's zoom: the dialog's font is the window's, and its radio and check marks and
     // its focus ring grow with it as well.
     void setZoom(int percent);
-    // Called with the file's path once it is saved.
+    // Called with the file's path once it is saved; in the browser with the name of the download.
     void setOnSaved(std::function<void(const QString &path)> saved) { saved_ = std::move(saved); }
 
     Output output() const;

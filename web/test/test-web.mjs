@@ -335,6 +335,10 @@ async function main() {
         check("the worksheet as a PDF download",
               pdf.name.endsWith(".pdf") && pdf.bytes.subarray(0, 5).toString() === "%PDF-",
               pdf.name);
+        const downloadNote = (await probe.widget(page, "StepState4")).text;
+        check("the panel names the worksheet's download",
+              downloadNote === "Das Arbeitsblatt wird als „" + pdf.name + "“ heruntergeladen.",
+              downloadNote);
         // Closed, the dialog gives the keys back to the window: F10 steps, Strg+P opens it again.
         await keys(page, "Shift", "F10");
         same("after the dialog the window's keys answer", await counter(), [steps - 1, steps]);
