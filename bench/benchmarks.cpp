@@ -169,9 +169,11 @@ using tavelin::machine::Program;
 namespace pages = tavelin::pages;
 TAVELIN_WORKSHEET_BENCHMARK(page1_A300_B300, pages::arithmetic,
                             tavelin::listings::arithmeticProgram(300, 300), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, tavelin::listings::doubleLoopProgram(0), 3);
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0, pages::doubleLoop, tavelin::listings::doubleLoopProgram(0),
+                            3);
 TAVELIN_WORKSHEET_BENCHMARK(page4_expon0, pages::power, tavelin::listings::powerProgram(3, 0), 3);
-TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop, tavelin::listings::doubleLoopProgram(0),
+TAVELIN_WORKSHEET_BENCHMARK(page3_A0_mostPasses, pages::doubleLoop,
+                            tavelin::listings::doubleLoopProgram(0),
                             tavelin::worksheet::mostPassesInFull);
 
 } // namespace

@@ -50,8 +50,9 @@ void powerInterpreted(benchmark::State &state)
 {
     const auto expon = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
-        const Own own = runOwn(4, pageListing(4),
-                               {{tavelin::listings::var::basis, 3}, {tavelin::listings::var::expon, expon}}, false);
+        const Own own = runOwn(
+            4, pageListing(4),
+            {{tavelin::listings::var::basis, 3}, {tavelin::listings::var::expon, expon}}, false);
         benchmark::DoNotOptimize(own.program.steps());
     }
 }
@@ -142,7 +143,8 @@ const Own &nearTheLimit()
 const Own &powerNearTheLimit()
 {
     static const Own own = runOwn(
-        4, pageListing(4), {{tavelin::listings::var::basis, 3}, {tavelin::listings::var::expon, 499'999'998}}, false);
+        4, pageListing(4),
+        {{tavelin::listings::var::basis, 3}, {tavelin::listings::var::expon, 499'999'998}}, false);
     return own;
 }
 
