@@ -243,29 +243,10 @@ std::string percentEncoded(std::string_view text)
 // Whether `text` is UTF-8 without control characters: what a field can hold as typed.
 bool typeable(std::string_view text)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = std::uint8_t(text[i]);
-        const int more = lead < 0x80                   ? 0
-                         : lead >= 0xC2 && lead < 0xE0 ? 1
-                         : lead >= 0xE0 && lead < 0xF0 ? 2
-                         : lead >= 0xF0 && lead < 0xF5 ? 3
-                                                       : -1;
-        if (more < 0 || i + std::size_t(more) >= text.size())
-            return false;
-        char32_t point = more == 0 ? lead : lead & (0x3F >> more);
-        for (int k = 1; k <= more; ++k) {
-            const auto next = std::uint8_t(text[i + std::size_t(k)]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
-        if (point < smallest[more] || point > 0x10FFFF || (point >= 0xD800 && point < 0xE000) ||
-            point < 0x20 || (point >= 0x7F && point < 0xA0))
-            return false;
-        i += std::size_t(more) + 1;
-    }
-    return true;
+    const std::optional<std::u32string> points = textFile::fromUtf8(text);
+    return points && std::none_of(points->begin(), points->end(), [](char32_t c) {
+               return c < 0x20 || (c >= 0x7F && c < 0xA0); // control characters
+           });
 }
 
 // A name from the link, as a note may quote it: short, and only printable ASCII.

@@ -39,6 +39,10 @@ struct Decoded {
 
 Decoded decode(std::string_view bytes);
 
+// The code points of strict UTF-8 (no overlong forms, no surrogates, at most U+10FFFF), or
+// nothing when the bytes are not UTF-8.
+std::optional<std::u32string> fromUtf8(std::string_view bytes);
+
 // "U+0000": how a message names a character, never the character itself.
 std::string codePointName(char32_t codePoint);
 
