@@ -151,7 +151,8 @@ std::string packBytes(std::string_view text)
 std::optional<std::string> unpackBytes(std::string_view bytes, std::string &why)
 {
     const auto broken = [&why] {
-        why = "ist unvollständig oder verändert – wurde der Link beim Kopieren abgeschnitten?";
+        why = "ist unvollständig oder verändert (vielleicht wurde der Link beim Kopieren "
+              "abgeschnitten)";
         return std::nullopt;
     };
     if (bytes.size() < 8 || bytes[0] != format)
@@ -281,8 +282,8 @@ std::optional<std::string> unpack(std::string_view packed, std::string &why)
 {
     const std::optional<std::string> bytes = fromBase64(packed);
     if (!bytes) {
-        why = "ist beschädigt – wurde der Link beim Kopieren abgeschnitten, oder hängt ein "
-              "Satzzeichen daran?";
+        why = "ist beschädigt (vielleicht wurde der Link beim Kopieren abgeschnitten, oder an "
+              "seinem Ende hängt ein Satzzeichen)";
         return std::nullopt;
     }
     return unpackBytes(*bytes, why);
@@ -319,8 +320,9 @@ Request read(std::string_view query, std::span<const int> fieldCount)
         const auto known = std::find(names.begin(), names.end(), parameter.name);
         if (known == names.end()) {
             request.notes.push_back("Die Angabe " + quoted(parameter.name) +
-                                    " kennt das Programm nicht (es kennt seite, a, b und "
-                                    "fassung, kleingeschrieben); sie wird übergangen.");
+                                    " kennt das Programm nicht (es kennt nur „seite“, „a“, "
+                                    "„b“ und „fassung“, kleingeschrieben); sie wird "
+                                    "übergangen.");
             continue;
         }
         std::optional<std::string_view> &slot = given[std::size_t(known - names.begin())];
@@ -365,7 +367,7 @@ Request read(std::string_view query, std::span<const int> fieldCount)
             request.notes.push_back("Die Angabe " + quoted(name) +
                                     " ist kein Text, den man eintippen kann; sie wird "
                                     "übergangen, das Eingabefeld bleibt, wie es war.");
-        } else if (text->size() > longestFieldText) {
+        } else if (textFile::fromUtf8(*text)->size() > longestFieldText) { // characters, not bytes
             request.notes.push_back("Die Angabe " + quoted(name) + " ist länger als " +
                                     std::to_string(longestFieldText) +
                                     " Zeichen; sie wird übergangen, das Eingabefeld bleibt, "
@@ -383,6 +385,12 @@ Request read(std::string_view query, std::span<const int> fieldCount)
             if (const auto &problem = decoded.problem;
                 problem && problem->kind == textFile::Problem::Kind::cutOff) {
                 why = "endet mitten in einem Zeichen";
+                bytes.reset();
+            } else if (problem && problem->kind == textFile::Problem::Kind::surrogate) {
+                why = "enthält in Zeile " + std::to_string(problem->line) + ", Spalte " +
+                      std::to_string(problem->column) +
+                      " die Hälfte eines UTF-16-Zeichens aus vier Bytes (" +
+                      textFile::codePointName(problem->codePoint) + "), ohne die andere Hälfte";
                 bytes.reset();
             } else if (problem) {
                 why = "enthält in Zeile " + std::to_string(problem->line) + ", Spalte " +

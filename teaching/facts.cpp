@@ -239,10 +239,11 @@ bool timedOnTheModel()
 
 std::string timeOfTheModel()
 {
-    return "Im Browser kann das Programm die Assembler-Befehle nicht selbst ausführen. Die Zeit "
-           "der Assembler-Spalte misst darum ein Ersatzprogramm in WebAssembly: Es schreibt "
-           "dieselben Zahlen in derselben Reihenfolge an dieselben Stellen von Array x, jede "
-           "32-Bit-Zahl aber in zwei Hälften zu 16 Bit. Diese Zeit sagt nichts darüber, wie "
+    return "Im Browser kann das Programm keine x86-Befehle ausführen. Für die Zeit der "
+           "Assembler-Spalte läuft darum ein Ersatzprogramm in WebAssembly: Es schreibt dieselben "
+           "Zahlen in derselben Reihenfolge an dieselben Stellen von Array x wie die gemessene "
+           "Doppel-Schleife, jede 32-Bit-Zahl aber in zwei Hälften zu 16 Bit. Diese Zeit sagt "
+           "nichts darüber, wie "
            "schnell der Prozessor die Assembler-Befehle selbst ausführt.";
 }
 

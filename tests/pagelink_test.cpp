@@ -164,23 +164,23 @@ INSTANTIATE_TEST_SUITE_P(
     Packed, BrokenTexts,
     ::testing::Values(
         BrokenText{"NotBase64", "mov+ax",
-                   "ist beschädigt – wurde der Link beim Kopieren abgeschnitten, oder hängt ein "
-                   "Satzzeichen daran?"},
+                   "ist beschädigt (vielleicht wurde der Link beim Kopieren abgeschnitten, oder "
+                   "an seinem Ende hängt ein Satzzeichen)"},
         BrokenText{"LoneDigit", "ABCDE",
-                   "ist beschädigt – wurde der Link beim Kopieren abgeschnitten, oder hängt ein "
-                   "Satzzeichen daran?"},
-        BrokenText{
-            "Empty", "",
-            "ist unvollständig oder verändert – wurde der Link beim Kopieren abgeschnitten?"},
-        BrokenText{
-            "Cut", pack(listing).substr(0, pack(listing).size() - 3),
-            "ist unvollständig oder verändert – wurde der Link beim Kopieren abgeschnitten?"},
-        BrokenText{
-            "OneDigitChanged", changedAt(pack(listing), 12),
-            "ist unvollständig oder verändert – wurde der Link beim Kopieren abgeschnitten?"},
-        BrokenText{
-            "NotPacked", "AAAAAAAAAAAAAAAA",
-            "ist unvollständig oder verändert – wurde der Link beim Kopieren abgeschnitten?"},
+                   "ist beschädigt (vielleicht wurde der Link beim Kopieren abgeschnitten, oder "
+                   "an seinem Ende hängt ein Satzzeichen)"},
+        BrokenText{"Empty", "",
+                   "ist unvollständig oder verändert (vielleicht wurde der Link beim Kopieren "
+                   "abgeschnitten)"},
+        BrokenText{"Cut", pack(listing).substr(0, pack(listing).size() - 3),
+                   "ist unvollständig oder verändert (vielleicht wurde der Link beim Kopieren "
+                   "abgeschnitten)"},
+        BrokenText{"OneDigitChanged", changedAt(pack(listing), 12),
+                   "ist unvollständig oder verändert (vielleicht wurde der Link beim Kopieren "
+                   "abgeschnitten)"},
+        BrokenText{"NotPacked", "AAAAAAAAAAAAAAAA",
+                   "ist unvollständig oder verändert (vielleicht wurde der Link beim Kopieren "
+                   "abgeschnitten)"},
         BrokenText{"TooLarge", pack(std::string(longestText + 1, ';')), "wäre länger als 64 KB"},
         BrokenText{"ControlCharacter", pack("mov ax, A\n\x1B[2J"),
                    "enthält in Zeile 2, Spalte 1 das Steuerzeichen U+001B, das in keiner "

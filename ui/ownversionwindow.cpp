@@ -178,7 +178,8 @@ QWidget *OwnVersionWindow::buildEditorColumn()
         addButton(QStringLiteral("OwnLink"), QStringLiteral("Link kopieren"),
                   QString::fromUtf8("Einen Link kopieren, der diese Seite mit den "
                                     "Zahlen in ihren Eingabefeldern öffnet, Start drückt "
-                                    "und diese eigene Fassung öffnet, ohne zu rechnen"));
+                                    "und diese eigene Fassung zeigt, ohne „Rechnen“ zu "
+                                    "drücken"));
     buttons->addWidget(link);
     connect(link, &QPushButton::clicked, this, &OwnVersionWindow::copyLink);
 #endif

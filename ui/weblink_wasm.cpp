@@ -37,7 +37,7 @@ QString copy(const std::string &link)
     const std::size_t query = link.size() - std::min(link.size(), link.find('?') + 1);
     if (query > tavelin::pageLink::longestQuery)
         return QString::fromUtf8("Der Link wäre zu lang: Nach dem „?“ hätte er %1 Zeichen, das "
-                                 "Programm liest höchstens %2. Er ist nicht kopiert; "
+                                 "Programm liest höchstens %2. Er wurde nicht kopiert; "
                                  "„Speichern …“ legt die eigene Fassung als Datei ab.")
             .arg(query)
             .arg(tavelin::pageLink::longestQuery);

@@ -380,14 +380,14 @@ async function main() {
              ["100", true]);
         same("a link with faults: the panel names what was left out",
              (await probe.widget(badLink, "StepState3")).text,
-             "Die Angabe „c“ kennt das Programm nicht (es kennt seite, a, b und fassung, "
-             + "kleingeschrieben); sie wird übergangen. Seite 3 hat kein Eingabefeld für „b“; "
+             "Die Angabe „c“ kennt das Programm nicht (es kennt nur „seite“, „a“, „b“ und "
+             + "„fassung“, kleingeschrieben); sie wird übergangen. Seite 3 hat kein Eingabefeld für „b“; "
              + "die Angabe „b“ wird übergangen.");
         // Page 3 in the browser: the register-level time is the model's, and the page says so.
         await keys(badLink, "F10");
         const modelNote = (await probe.widget(badLink, "StepNote3")).text;
         check("page 3 says its register-level time is the model's",
-              modelNote.includes("Die Zeit der Assembler-Spalte misst darum ein "
+              modelNote.includes("Für die Zeit der Assembler-Spalte läuft darum ein "
                                  + "Ersatzprogramm in WebAssembly"), modelNote);
         await badLink.close();
         await page.bringToFront();
