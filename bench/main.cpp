@@ -42,6 +42,8 @@ public:
                 name += "/" + run.run_name.args;
             seconds_[name][run.aggregate_name] =
                 run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            wallSeconds_[name][run.aggregate_name] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto &[counter, value] : run.counters)
                 counters_[name + ":" + counter][run.aggregate_name] = value;
         }
@@ -60,14 +62,28 @@ public:
     // NaN when that benchmark was filtered out.
     double seconds(const std::string &name, const std::string &aggregate) const
     {
-        const auto byName = seconds_.find(name);
-        if (byName == seconds_.end() || !byName->second.count(aggregate))
+        return find(seconds_, name, aggregate);
+    }
+
+    // The wall time, or the time a benchmark measured itself (UseManualTime).
+    double wallSeconds(const std::string &name, const std::string &aggregate) const
+    {
+        return find(wallSeconds_, name, aggregate);
+    }
+
+private:
+    using Table = std::map<std::string, std::map<std::string, double>>;
+
+    static double find(const Table &table, const std::string &name, const std::string &aggregate)
+    {
+        const auto byName = table.find(name);
+        if (byName == table.end() || !byName->second.count(aggregate))
             return std::nan("");
         return byName->second.at(aggregate);
     }
 
-private:
-    std::map<std::string, std::map<std::string, double>> seconds_;
+    Table seconds_;
+    Table wallSeconds_;
     std::map<std::string, std::map<std::string, double>> counters_;
 };
 
@@ -231,6 +247,33 @@ void printFirstSwitch(const Collector &results)
     }
 }
 
+void printStartClicks(const Collector &results)
+{
+    if (std::isnan(results.wallSeconds("startClick/1", "median")))
+        return; // built without the window, or filtered out
+#if defined(TAVELIN_FORCE_MODEL)
+    const char *build = "register level on the model, as in the browser";
+#else
+    const char *build = "register level native";
+#endif
+    std::printf("\nA click on Start in the real window (%s; wall time, median of 15 "
+                "repetitions, each the mean of its clicks; make bench-click sets it beside the "
+                "browser's)\n",
+                build);
+    std::printf("  %-28s %12s %10s %18s\n", "", "click taken", "with events", "spread (stddev)");
+    const struct {
+        const char *label;
+        const char *name;
+    } clicks[] = {{"page 1, A = 300, B = 300", "startClick/1"},
+                  {"page 2, A = 40000, B = 5", "startClick/2"},
+                  {"page 4, basis 3, expon 4", "startClick/4"}};
+    for (const auto &click : clicks)
+        std::printf("  %-28s %9.3f ms %7.3f ms %15.3f ms\n", click.label,
+                    results.counter(click.name, "handled_ms", "median"),
+                    results.wallSeconds(click.name, "median") * 1e3,
+                    results.wallSeconds(click.name, "stddev") * 1e3);
+}
+
 void printStartup(int runs)
 {
 #if defined(TAVELIN_STARTUP_PROBE) && defined(TAVELIN_STARTUP_SAMEFORM) &&                         \
@@ -296,6 +339,7 @@ int main(int argc, char *argv[])
     printWorksheets(results);
     printMachine(results);
     printFirstSwitch(results);
+    printStartClicks(results);
     if (startupRuns > 0)
         printStartup(startupRuns);
     return 0;
