@@ -31,7 +31,7 @@ WEB_PACKAGES := cmake ninja-build emscripten node-acorn xz-utils googletest \
 .PHONY: all deps configure build run test test-sanitize test-platforms install package bench fuzz \
         exhaustive texts screenshots windows-deps windows-qt windows-qt-archive windows \
         package-windows test-windows web-deps wasm-qt wasm-qt-archive web test-web-logic serve-web \
-        test-web bench-web format format-check clean
+        test-web bench-web bench-click format format-check clean
 
 all: build
 
@@ -196,12 +196,28 @@ texts: deps configure
 # The loops against a plain store loop, the clicks, and start-up against a bare window, from a
 # Release build of their own in build-bench/; ends with a short table.
 # BENCH_ARGS reaches the bench as words of the environment, not as shell text: a filter such as
-# 'a|b' or 'x*' stays one argument.
+# 'a|b' or 'x*' stays one argument. BENCH_PRESET=bench-model runs them with the register level
+# on the C++ model, as in the browser, from build-bench-model/.
+BENCH_PRESET ?= bench
 bench: export BENCH_ARGS := $(BENCH_ARGS)
 bench: deps
-	cmake --preset bench
-	cmake --build --preset bench
-	set -f; ./build-bench/bench/tavelin_bench $$BENCH_ARGS
+	cmake --preset $(BENCH_PRESET)
+	cmake --build --preset $(BENCH_PRESET)
+	set -f; ./build-$(BENCH_PRESET)/bench/tavelin_bench $$BENCH_ARGS
+
+# A click on Start of pages 1, 2 and 4 in the browser against the same click in the desktop's
+# window with the register level on the model: the startClick benchmark from build-bench-model/
+# (its JSON in build-bench-model/startclick.json), then bench-web's click rows with the ratios.
+# BENCH_WEB_FOLDER names a browser build made elsewhere; only build-web/ is made first.
+BENCH_WEB_FOLDER ?= build-web
+bench-click: $(if $(filter build-web,$(BENCH_WEB_FOLDER)),web,web-deps)
+	$(MAKE) bench BENCH_PRESET=bench-model BENCH_ARGS="--benchmark_filter=^startClick/ \
+	    --startup_runs=0 --benchmark_out=build-bench-model/startclick.json \
+	    --benchmark_out_format=json"
+	cd web/test && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	    npm ci --no-audit --no-fund --ignore-scripts; }
+	BENCH_WEB_ONLY=clicks node web/test/bench-web.mjs $(BENCH_WEB_FOLDER) 0 \
+	    build-bench-model/startclick.json
 
 # The processor against the machine over every pair (A, B), results and flags; minutes, not CI.
 exhaustive: deps

@@ -257,10 +257,9 @@ void printStartClicks(const Collector &results)
     const char *build = "register level native";
 #endif
     std::printf("\nA click on Start in the real window (%s; wall time, median of 15 "
-                "repetitions, each the mean of its clicks; make bench-click sets it beside the "
-                "browser's)\n",
+                "clicks; make bench-click sets it beside the browser's)\n",
                 build);
-    std::printf("  %-28s %12s %10s %18s\n", "", "click taken", "with events", "spread (stddev)");
+    std::printf("  %-26s  %-23s %s\n", "", "click taken", "with events");
     const struct {
         const char *label;
         const char *name;
@@ -268,10 +267,13 @@ void printStartClicks(const Collector &results)
                   {"page 2, A = 40000, B = 5", "startClick/2"},
                   {"page 4, basis 3, expon 4", "startClick/4"}};
     for (const auto &click : clicks)
-        std::printf("  %-28s %9.3f ms %7.3f ms %15.3f ms\n", click.label,
+        std::printf("  %-26s %6.3f ms (%.3f-%.3f) %6.3f ms (%.3f-%.3f)\n", click.label,
                     results.counter(click.name, "handled_ms", "median"),
+                    results.counter(click.name, "handled_ms", "min"),
+                    results.counter(click.name, "handled_ms", "max"),
                     results.wallSeconds(click.name, "median") * 1e3,
-                    results.wallSeconds(click.name, "stddev") * 1e3);
+                    results.wallSeconds(click.name, "min") * 1e3,
+                    results.wallSeconds(click.name, "max") * 1e3);
 }
 
 void printStartup(int runs)
@@ -329,6 +331,11 @@ int main(int argc, char *argv[])
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))
         return 1;
 
+#if defined(TAVELIN_FORCE_MODEL)
+    benchmark::AddCustomContext("register_level", "model");
+#else
+    benchmark::AddCustomContext("register_level", "native");
+#endif
     Collector results;
     benchmark::RunSpecifiedBenchmarks(&results);
     benchmark::Shutdown();

@@ -4,8 +4,8 @@
 // the time runs from the mouse press until the box shows the result again and the window has
 // handled the events the click left (its repaint among them). The counter "handled_ms" is the
 // part until QTest::mouseClick returns: the window takes the click synchronously, so the box
-// already shows the result then. Run in the bench-model build, the register level is the model's,
-// as in the browser.
+// already shows the result then. Each repetition is one click, and the median is taken over 15,
+// as in the browser. Run in the bench-model build, the register level is the model's, as there.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -13,8 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "pagecontrol.h"
 #include "tavelin2.h"
@@ -88,14 +90,26 @@ void startClick(benchmark::State &state)
     state.counters["handled_ms"] = benchmark::Counter(handled, benchmark::Counter::kAvgIterations);
 }
 
+double smallest(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+double largest(const std::vector<double> &values)
+{
+    return *std::max_element(values.begin(), values.end());
+}
+
 BENCHMARK(startClick)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
-    ->MinTime(0.1)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(15)
+    ->ComputeStatistics("min", smallest)
+    ->ComputeStatistics("max", largest)
     ->DisplayAggregatesOnly();
 
 } // namespace
