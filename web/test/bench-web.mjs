@@ -183,7 +183,7 @@ async function clickAnswer(browser, address, start, box) {
         await quiet();
         const click = await page.evaluate(() => window.tavelinClick);
         if (!click.answered)
-            throw new Error(`${start}: the box ${box} did not show the result when the release's dispatch ended`);
+            throw new Error(`${start}: the box ${box} was still empty when the release's dispatch ended`);
         if (await text(box) !== expected)
             throw new Error(`${start}: the box ${box} shows another result: ${await text(box)}`);
         for (const part of ["pointerdown", "pointerup", "frames", "timers"])
@@ -259,9 +259,9 @@ async function main() {
             const {taken, drawn, parts} = await clickAnswer(
                 browser, `${url}index.html?seite=${number}&${query}`, start, box);
             for (const [what, values, key] of [["taken", taken, "taken"], ["and drawn", drawn, "drawn"]]) {
-                const versus = desktop[number]
-                    ? `; desktop (${desktop.registerLevel}) ${desktop[number][key].toFixed(3)} ms, ratio ${(median(values) / desktop[number][key]).toFixed(1)}`
-                    : "";
+                const there = desktop[number] && desktop[number][key];
+                const versus = there ? `; desktop (${desktop.registerLevel}) ${there.toFixed(3)} ms, ` +
+                                       `ratio ${(median(values) / there).toFixed(1)}` : "";
                 rows.push([`a click's answer, ${label}, ${what}`, `median of ${clicks}`,
                            `${median(values).toFixed(2)} ms (${range(values)})${versus}`]);
             }
