@@ -4,8 +4,9 @@
 // the time runs from the mouse press until the box shows the result again and the window has
 // handled the events the click left (its repaint among them). The counter "handled_ms" is the
 // part until QTest::mouseClick returns: the window takes the click synchronously, so the box
-// already shows the result then. Each repetition is one click, and the median is taken over 15,
-// as in the browser. Run in the bench-model build, the register level is the model's, as there.
+// already shows the result then. Each repetition is one timed click, in a window of its own
+// after its untimed first, and the median is taken over 15, as in the browser. Run in the
+// bench-model build, the register level is the model's, as there.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
