@@ -46,5 +46,9 @@ ClickResult doubleLoopClick(DoubleLoopPage &page);
 // register-level one (A - 1)^2 by pointer, none for A < 2, where its counters would never meet A.
 void highLevelLoop(Integer A);
 void registerLevelLoop(Integer A);
+// The same stores; for a busy indicator that takes turns, with turns between passes, which the
+// clock leaves out.
+void highLevelLoop(Integer A, BusyIndicator &busy);
+void registerLevelLoop(Integer A, BusyIndicator &busy);
 
 } // namespace tavelin

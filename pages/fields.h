@@ -32,7 +32,15 @@ public:
     virtual ~BusyIndicator() = default;
     virtual void begin() = 0;
     virtual void end() = 0;
+    // Where a run holds the window's only thread (in the browser), the long loops stop every
+    // workBetweenTurns stores or multiplications and call turn(), so that the window is drawn and
+    // stays alive; their results are the same. Elsewhere they run through in one piece.
+    virtual bool takesTurns() const { return false; }
+    virtual void turn() {}
 };
+
+// A few milliseconds' work of the long loops: how much they do between two calls of turn().
+inline constexpr int workBetweenTurns = 1 << 22;
 
 // Keeps a busy indicator up for a whole stretch of work, even if something throws.
 class BusyScope

@@ -22,12 +22,21 @@ Word comparison(Word A, Word B);
 // Page 3: x is an array [0..50000] of Word, as big as the machine's.
 inline constexpr Integer lastIndexOfX = static_cast<Integer>(listings::elementsOfX) - 1;
 
-// Page 3: the double loop's stores, in order: x[i] := i, A times over (none when A < 1).
-template <typename Store> void doubleLoopStores(Integer A, Store store)
+// Page 3: the double loop's stores, in order: x[i] := i, A times over (none when A < 1);
+// afterPass(k) after the k-th time over.
+template <typename Store, typename AfterPass>
+void doubleLoopStores(Integer A, Store store, AfterPass afterPass)
 {
-    for (Integer k = 1; k <= A; ++k)
+    for (Integer k = 1; k <= A; ++k) {
         for (Integer i = 1; i <= A; ++i)
             store(i, static_cast<Word>(i));
+        afterPass(k);
+    }
+}
+
+template <typename Store> void doubleLoopStores(Integer A, Store store)
+{
+    doubleLoopStores(A, store, [](Integer) {});
 }
 
 // Page 4: ergeb := 1, then expon times ergeb := ergeb * basis (not at all when expon < 1),

@@ -4,6 +4,8 @@
 // pages use `registers::`, which is the native build unless the model is forced.
 #pragma once
 
+#include <functional>
+
 #include "machine/integers.h"
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
@@ -26,8 +28,10 @@ namespace model
 {
 
 // The register-level double loop's stores, in order: store(element, value) stands for the 32-bit
-// store of value at EDI, which points at that element. Needs 2 <= A; see doubleLoop.
-template <typename Store> void doubleLoopStores(Integer A, Store store)
+// store of value at EDI, which points at that element; afterPass(ebx) after the pass that EBX
+// counts. Needs 2 <= A; see doubleLoop.
+template <typename Store, typename AfterPass>
+void doubleLoopStores(Integer A, Store store, AfterPass afterPass)
 {
     std::uint32_t ebx = 1;
     do {
@@ -38,14 +42,22 @@ template <typename Store> void doubleLoopStores(Integer A, Store store)
             edi += 1; // add edi, 2: one 16-bit element on
             ++ecx;
         } while (ecx != static_cast<std::uint32_t>(A));
+        afterPass(ebx);
         ++ebx;
     } while (ebx != static_cast<std::uint32_t>(A));
+}
+
+template <typename Store> void doubleLoopStores(Integer A, Store store)
+{
+    doubleLoopStores(A, store, [](std::uint32_t) {});
 }
 
 ArithmeticRegisters arithmetic(Word A, Word B); // B must not be 0
 Word comparison(Word A, Word B);                // 1 when A > B as signed 16-bit values, else 2
 void doubleLoop(Word *x, Integer A);            // 2 <= A <= 50000: (A - 1)^2 stores into x
 Integer power(Integer basis, Integer expon);    // any expon: the body runs expon mod 2^32 times
+// The same stores, with afterPass(ebx) after each of the A - 1 passes.
+void doubleLoop(Word *x, Integer A, const std::function<void(std::uint32_t)> &afterPass);
 } // namespace model
 
 #if TAVELIN_HAVE_NATIVE

@@ -25,15 +25,30 @@ Word comparison(Word A, Word B)
     return static_cast<Word>(end.variable(listings::var::x1).value_or(0));
 }
 
+namespace
+{
+
+// The 32-bit store puts the low half at EDI and the high half after it; made as two volatile
+// 16-bit stores, so that none is dropped and no unaligned access is needed.
+auto storeInto(Word *x)
+{
+    return
+        [elements = static_cast<volatile Word *>(x)](std::uint32_t element, std::uint32_t value) {
+            elements[element] = static_cast<Word>(value);
+            elements[element + 1] = static_cast<Word>(value >> 16);
+        };
+}
+
+} // namespace
+
 void doubleLoop(Word *x, Integer A)
 {
-    // The 32-bit store puts the low half at EDI and the high half after it; made as two volatile
-    // 16-bit stores, so that none is dropped and no unaligned access is needed.
-    volatile Word *const elements = x;
-    doubleLoopStores(A, [elements](std::uint32_t element, std::uint32_t value) {
-        elements[element] = static_cast<Word>(value);
-        elements[element + 1] = static_cast<Word>(value >> 16);
-    });
+    doubleLoopStores(A, storeInto(x));
+}
+
+void doubleLoop(Word *x, Integer A, const std::function<void(std::uint32_t)> &afterPass)
+{
+    doubleLoopStores(A, storeInto(x), afterPass);
 }
 
 Integer power(Integer basis, Integer expon)

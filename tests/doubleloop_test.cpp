@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -193,6 +195,45 @@ TEST_F(DoubleLoopFixture, LargestAFillsBothPatterns)
     EXPECT_EQ(x[49998], 49999);
     EXPECT_EQ(x[49999], 0);
     EXPECT_EQ(x[50000], 50000);
+}
+
+// Where the window takes turns during the loops (the browser), the stores are the same, the
+// window has its turns, and the times leave them out.
+TEST(DoubleLoopTurns, SameStoresTurnsBetweenPassesAndTimesWithoutThem)
+{
+    struct Turning : MemoryBusy {
+        bool takesTurns() const override { return true; }
+        void turn() override
+        {
+            ++turns;
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        int turns = 0;
+    };
+    for (const char *a : {"3000", "2", "1"}) {
+        MemoryField edit5{a};
+        MemoryBox memo10, memo12;
+        MemoryBusy plain;
+        DoubleLoopPage plainPage{edit5, memo10, memo12, plain};
+        fill(0xFFFF);
+        doubleLoopClick(plainPage);
+        const auto stored = x;
+
+        Turning turning;
+        DoubleLoopPage turningPage{edit5, memo10, memo12, turning};
+        fill(0xFFFF);
+        doubleLoopClick(turningPage);
+        EXPECT_TRUE(x == stored) << a;
+        EXPECT_EQ(turning.depth, 0);
+        ASSERT_EQ(memo10.lines.size(), 2u);
+        ASSERT_EQ(memo12.lines.size(), 2u);
+        for (const auto &line : {memo10.lines[1], memo12.lines[1]}) {
+            ASSERT_TRUE(isTimeLine(line)) << line;
+            EXPECT_LT(*textToInteger(line.substr(7)), 150) << a << ": " << line;
+        }
+        // 3000 * 3000 and 2999 * 2999 stores, a turn after each 1398 passes: two in each loop.
+        EXPECT_EQ(turning.turns, std::string(a) == "3000" ? 4 : 0) << a;
+    }
 }
 
 // The counter is 32 bits wide: a pair of readings across its wrap still gives the time between

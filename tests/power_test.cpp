@@ -175,6 +175,38 @@ TEST_F(PowerFixture, BusyIndicatorCoversBothLoops)
     EXPECT_EQ(recorder.seen, (Seen{{"begin", 0}, {"end", 3}}));
 }
 
+// Where the window takes turns (the browser), the high-level loop runs in pieces with a turn
+// between them, and ends with the same sentences.
+TEST(PowerTurns, PiecesGiveTheSamePower)
+{
+    struct Turning : MemoryBusy {
+        bool takesTurns() const override { return true; }
+        void turn() override { ++turns; }
+        int turns = 0;
+    };
+    const struct {
+        const char *basis, *expon;
+        int turns;
+    } cases[] = {
+        {"3", "12582917", 3}, // three pieces of 2^22 and 5 more
+        {"-7", "4194304", 0}, // exactly one piece
+        {"2", "4194305", 1},  {"5", "0", 0}, {"5", "-3", 0}, {"123456789", "8388609", 2},
+    };
+    for (const auto &c : cases) {
+        MemoryField edit6{c.basis}, edit7{c.expon};
+        MemoryBox memo15, memo16;
+        MemoryBusy plain;
+        PowerPage plainPage{edit6, edit7, memo15, memo16, plain};
+        powerClick(plainPage);
+        Turning turning;
+        PowerPage turningPage{edit6, edit7, memo15, memo16, turning};
+        powerClick(turningPage);
+        ASSERT_EQ(memo15.lines.size(), 2u);
+        EXPECT_EQ(memo15.lines[1], memo15.lines[0]) << c.basis << " hoch " << c.expon;
+        EXPECT_EQ(turning.turns, c.turns) << c.basis << " hoch " << c.expon;
+    }
+}
+
 TEST(RegisterLevelPower, WrappedExponentsAreInstant)
 {
     const auto start = std::chrono::steady_clock::now();
