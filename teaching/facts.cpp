@@ -237,6 +237,12 @@ bool timedOnTheModel()
 #endif
 }
 
+std::string registersOfTheModel()
+{
+    return "Im Browser kann das Programm aber keine x86-Befehle ausführen: Dort rechnet es selbst "
+           "nach, was die Assembler-Befehle mit den Registern, den Flags und dem Speicher tun.";
+}
+
 std::string timeOfTheModel()
 {
     return "Im Browser kann das Programm keine x86-Befehle ausführen. Für die Zeit der "

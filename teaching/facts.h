@@ -64,6 +64,8 @@ std::string timeLine(bool registerLevel);
 // model's; there its time line and step note say so, and `timedOnTheModel` is true.
 bool timedOnTheModel();
 std::string timeOfTheModel();
+// There the listings' help says who runs the register-level column instead of the processor.
+std::string registersOfTheModel();
 std::string refusedAboveMaximum();
 
 // Page 4: the loop with loop, counted unsigned and tested after decrementing.

@@ -245,8 +245,9 @@ std::string body(const listings::Line &line)
         return {};
     case listings::LineKind::Asm:
         return "Zwischen asm und end stehen Assembler-Befehle. Der Compiler übersetzt sie eins zu "
-               "eins in Maschinenbefehle, die Pascal-Befehle dagegen nach eigenen Regeln. "
-               "Ausgeführt werden beide Spalten vom selben Prozessor.";
+               "eins in Maschinenbefehle, die Pascal-Befehle dagegen nach eigenen Regeln. " +
+               (facts::timedOnTheModel() ? facts::registersOfTheModel()
+                                         : "Ausgeführt werden beide Spalten vom selben Prozessor.");
     case listings::LineKind::End:
         return "Hier enden die Assembler-Befehle.";
     case listings::LineKind::Label:
