@@ -20,7 +20,7 @@ using formtesting::type;
 namespace
 {
 
-QString textOf(TForm1 &form, const QString &name)
+QString textOf(QWidget &form, const QString &name)
 {
     if (auto *edit = form.findChild<QLineEdit *>(name))
         return edit->text();
@@ -146,6 +146,18 @@ void LinksTest::ownVersionFromALinkIsOpenedNotRun()
              QString::fromUtf8("Noch nicht gerechnet."));
     QCOMPARE(textOf(form, "Edit2"), QString("3"));
     QVERIFY(!textOf(form, "Memo4").isEmpty()); // Start was pressed
+
+    // What the link left out is told in the own version's window too, which is in front.
+    TForm1 noted;
+    noted.show();
+    noted.openLink(tavelin::pageLink::make("", 1, std::vector<std::string>{"2", "3"}, text) +
+                   "&c=1");
+    auto *notedWindow = noted.findChild<OwnVersionWindow *>();
+    QVERIFY(notedWindow);
+    const QString left = QString::fromUtf8("Die Angabe „c“ kennt das Programm nicht");
+    QVERIFY2(textOf(*notedWindow, "OwnStepState1").contains(left),
+             qPrintable(textOf(*notedWindow, "OwnStepState1")));
+    QVERIFY(textOf(noted, "StepState1").contains(left));
 }
 
 void LinksTest::linkToAPageOpensItWithTheSameTexts()

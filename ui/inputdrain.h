@@ -3,6 +3,7 @@
 // not start the run again once the first one has finished.
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <memory>
 
@@ -15,6 +16,8 @@ public:
     explicit InputDrain(QObject *parent = nullptr);
     ~InputDrain() override;
 
+    // A long run begins; at its end, dropInputGivenUntilNow().
+    void runBegins();
     // Input given up to now that the window has not taken yet is dropped when it arrives.
     void dropInputGivenUntilNow();
 
@@ -22,8 +25,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // Tells when each input was given, on the window system's clock, and drops what came too
-    // early. One file per platform (inputdrain_linux.cpp, inputdrain_windows.cpp).
+    // Whether input of this type acts: a click, a key, the wheel; moving the mouse does not.
+    static bool acts(QEvent::Type type);
+
+    // Tells when each input was given and drops what came too early. One file per platform
+    // (inputdrain_linux.cpp, inputdrain_windows.cpp, inputdrain_wasm.cpp).
     class Watch;
     std::unique_ptr<Watch> watch_;
 };
@@ -36,6 +42,14 @@ public:
     explicit WaitCursor(InputDrain &drain) : drain_(drain) {}
     void begin() override;
     void end() override;
+#if defined(Q_OS_WASM)
+    // The browser's Qt has no second thread: the long loops give the browser its turn.
+    bool takesTurns() const override
+    {
+        return true;
+    }
+    void turn() override;
+#endif
 
 private:
     InputDrain &drain_;

@@ -7,32 +7,13 @@
 
 #include "inputdrain.h"
 
-namespace
-{
-
-// Moving the mouse changes nothing; these act.
-bool acts(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride: // a key's first stop, before it can trigger a shortcut
-    case QEvent::Wheel:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 class InputDrain::Watch
 {
 public:
     Watch() { clock_.start(); }
+
+    // The input given during the run is known by its stamp when it arrives.
+    void runBegins() {}
 
     void dropInputGivenUntilNow()
     {
@@ -70,6 +51,11 @@ InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_uniq
 InputDrain::~InputDrain()
 {
     QCoreApplication::instance()->removeEventFilter(this);
+}
+
+void InputDrain::runBegins()
+{
+    watch_->runBegins();
 }
 
 void InputDrain::dropInputGivenUntilNow()

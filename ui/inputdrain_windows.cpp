@@ -34,6 +34,9 @@ class InputDrain::Watch : public QAbstractNativeEventFilter
 public:
     Watch() { QCoreApplication::instance()->installNativeEventFilter(this); }
 
+    // The input given during the run is known by its stamp when it arrives.
+    void runBegins() {}
+
     void dropInputGivenUntilNow() { dropUntil_ = GetTickCount(); }
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
@@ -56,6 +59,11 @@ private:
 InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>()) {}
 
 InputDrain::~InputDrain() = default;
+
+void InputDrain::runBegins()
+{
+    watch_->runBegins();
+}
 
 void InputDrain::dropInputGivenUntilNow()
 {

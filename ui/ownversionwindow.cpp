@@ -23,8 +23,8 @@
 #include <QVBoxLayout>
 #if defined(Q_OS_WASM)
 #include <QPointer>
-#include <emscripten.h>
 
+#include "browserturn.h"
 #include "commandline/pagelink.h"
 #include "weblink.h"
 #endif
@@ -359,6 +359,11 @@ void OwnVersionWindow::replaceText(const QString &replacement)
     editor_->clearMarks();
 }
 
+void OwnVersionWindow::tell(const QString &note)
+{
+    panel_->tell(note);
+}
+
 void OwnVersionWindow::takeText(const QString &text)
 {
     replaceText(text);
@@ -430,13 +435,12 @@ void OwnVersionWindow::calculate()
             Qt::QueuedConnection);
     };
 #if defined(Q_OS_WASM) && !QT_CONFIG(thread)
-    // The browser's Qt has no threads: the run goes on the window's own, and at each report of
-    // progress gives the browser its turn (emscripten unwinds the stack and resumes it), so that
-    // the page is drawn, the bar moves and "Abbrechen" is heard.
+    // The browser's Qt has no threads: the run goes on the window's own, and at its reports of
+    // progress gives the browser its turn, so that the page is drawn, the bar moves and
+    // "Abbrechen" is heard.
     options.progress = [show = options.progress](std::uint64_t steps) {
         show(steps);
-        QCoreApplication::processEvents();
-        emscripten_sleep(0);
+        browserTurn::give();
     };
     const QPointer<OwnVersionWindow> self(this);
     runningHere_ = true;

@@ -48,6 +48,8 @@ public:
     void reset();
     // `text` in the editor instead of what it holds (from a link); undoable in the editor.
     void takeText(const QString &text);
+    // A note on the window's step panel, as the page's panel tells one.
+    void tell(const QString &note);
     // A failure says why in a message box and changes nothing.
     bool openFile(const QString &path);
     bool saveFile(const QString &path);

@@ -151,6 +151,8 @@ public:
     PanelBusy(StepPanel &panel, tavelin::BusyIndicator &busy) : panel_(panel), busy_(busy) {}
     void begin() override;
     void end() override { busy_.end(); }
+    bool takesTurns() const override { return busy_.takesTurns(); }
+    void turn() override { busy_.turn(); }
 
 private:
     StepPanel &panel_;

@@ -33,6 +33,7 @@
 #if defined(Q_OS_WASM)
 #include "dialogfocus.h"
 #include "weblink.h"
+#include "windowplace.h"
 #endif
 #include "worksheetdialog.h"
 #include "worksheets/worksheet.h"
@@ -202,6 +203,21 @@ void TForm1::openWorksheet(const tavelin::pages::Page &page)
     dialog->open();
 }
 
+namespace
+{
+
+// Shows a window of the program's own beside the main window.
+void showWindow(QWidget *window)
+{
+#if defined(Q_OS_WASM)
+    window->showNormal(); // show() would have the browser's Qt fill the page with it
+#else
+    window->show();
+#endif
+}
+
+} // namespace
+
 OwnVersionWindow *TForm1::showOwnVersion(const tavelin::pages::Page &page)
 {
     OwnVersionWindow *&window = ownVersions_[&page];
@@ -219,7 +235,7 @@ OwnVersionWindow *TForm1::showOwnVersion(const tavelin::pages::Page &page)
         teaching_->explainOwnLines(window->editor());
         connect(window, &OwnVersionWindow::handbookWanted, this, &TForm1::showHandbook);
     }
-    window->show();
+    showWindow(window);
     window->raise();
     window->activateWindow();
     return window;
@@ -232,7 +248,7 @@ void TForm1::showHandbook()
         handbook_->followZoom(zoom_->percent());
         connect(zoom_, &Zoom::zoomed, handbook_, &HandbookWindow::followZoom);
     }
-    handbook_->show();
+    showWindow(handbook_);
     handbook_->raise();
     handbook_->activateWindow();
 }
@@ -244,6 +260,7 @@ void TForm1::installApplicationFilters(Zoom *zoom, InputDrain *drain)
 {
 #if defined(Q_OS_WASM)
     qApp->installEventFilter(new DialogFocus(this)); // sees a window close; changes no event
+    qApp->installEventFilter(new WindowPlace(this)); // places a window as it shows
 #endif
     qApp->installEventFilter(zoom);
     qApp->installEventFilter(drain);
@@ -326,6 +343,7 @@ std::vector<int> fieldCounts()
 void TForm1::openLink(std::string_view query)
 {
     const tavelin::pageLink::Request request = tavelin::pageLink::read(query, fieldCounts());
+    OwnVersionWindow *ownVersion = nullptr;
     if (request.page != 0) {
         const tavelin::pages::Page &page = tavelin::pages::all()[std::size_t(request.page - 1)];
         const PageWidgets &widgets = widgetsOf(page);
@@ -339,19 +357,25 @@ void TForm1::openLink(std::string_view query)
                 widgets.fields[i].second->setText(QString::fromStdString(*text));
         }
         widgets.start->click();
-        if (request.ownVersion)
-            showOwnVersion(page)->takeText(QString::fromStdString(*request.ownVersion));
+        if (request.ownVersion) {
+            ownVersion = showOwnVersion(page);
+            ownVersion->takeText(QString::fromStdString(*request.ownVersion));
+        }
     }
     if (request.notes.empty())
         return;
     QStringList notes;
     for (const std::string &note : request.notes)
         notes << QString::fromStdString(note);
+    const QString told = notes.join(QLatin1Char(' '));
     const PageControl *pages = ui->PageControl1;
     for (const PageWidgets &widgets : widgets_) {
         if (widgets.panel->parentWidget() == pages->page(pages->currentIndex()))
-            widgets.panel->tell(notes.join(QLatin1Char(' ')));
+            widgets.panel->tell(told);
     }
+    // The own version's window is in front of the page: it tells them too.
+    if (ownVersion)
+        ownVersion->tell(told);
 }
 
 std::string TForm1::linkTo(const tavelin::pages::Page &page, std::string_view base) const

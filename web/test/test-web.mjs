@@ -229,6 +229,16 @@ async function main() {
         const form = (await probe.windows(page)).find(w => w.name === "TForm1");
         same("the window keeps its size", form && [form.width, form.height], [766, 525]);
         const viewport = page.viewport();
+        // Centred on the page: its frame is, so the inside lies lower by half the title bar.
+        const middle = w => [w.x + w.width / 2, w.y + w.height / 2];
+        const centredOver = (w, over) => Math.abs(middle(w)[0] - over[0]) <= 4 &&
+            Math.abs(middle(w)[1] - over[1]) <= 20;
+        check("the window is centred on the page",
+              form && centredOver(form, [viewport.width / 2, viewport.height / 2]),
+              form && `inside at ${form.x},${form.y}`);
+        // A window of its own, at its own size: not the whole page, within it.
+        const ownSized = w => w.width < viewport.width && w.height < viewport.height && w.x >= 0 &&
+            w.y >= 0 && w.x + w.width <= viewport.width && w.y + w.height <= viewport.height;
         const outside = (await probe.widgets(page))
             .filter(w => w.window === "TForm1" && (w.x < 0 || w.y < 0 || w.x + w.width > viewport.width
                                                   || w.y + w.height > viewport.height))
@@ -283,6 +293,8 @@ async function main() {
         if (box) {
             same("the error box's text", box.text, "Division durch Null.");
             same("the error box's title is the program's name", box.title, "tavelin2_P");
+            check("the error box at its own size, centred over the window",
+                  ownSized(box) && centredOver(box, middle(form)), `${box.geometry}`);
             await page.keyboard.press("Enter");
             await settle(page);
             check("Enter closes the error box",
@@ -403,6 +415,44 @@ async function main() {
             await page.keyboard.press("Enter");
             await settle(page);
         }
+        // Long runs give the browser its turns: the page is drawn and the program answers while
+        // they run (a fresh snapshot needs the program's timers), and a second Start and a key
+        // given meanwhile are dropped.
+        // `box` gains its line at the run's end; `keyField` is the field the click gives the
+        // focus, where the key would go.
+        const longRun = async (field, text, button, state, box, keyField) => {
+            await typeInto(page, field, text);
+            const before = (await probe.lines(page, box)).length;
+            const start = await probe.widget(page, button);
+            await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
+            const during = (await probe.widget(page, state)).text;
+            await page.mouse.click(start.x + start.width / 2, start.y + start.height / 2);
+            await page.keyboard.press("Digit7");
+            await waitForWidget(page, box, w => w.text.split("\n").filter(l => l !== "").length > before,
+                                120);
+            // A second run started by the dropped click would say so now.
+            await new Promise(done => setTimeout(done, 1000));
+            const after = (await probe.widgets(page)).find(w => w.name === state);
+            return {during, again: after !== undefined && after.text.startsWith("Rechnet"),
+                    added: (await probe.lines(page, box)).length - before,
+                    field: (await probe.widget(page, keyField)).text, lines: await probe.lines(page, box)};
+        };
+        const page3Run = await longRun("Edit5", "50000", "Button3", "StepState3", "Memo12", "Edit5");
+        check("page 3 at 50000: the page answers while the loops run",
+              page3Run.during.startsWith("Rechnet"), page3Run.during);
+        same("page 3 at 50000: one time line, the second Start and the key given meanwhile dropped",
+             [page3Run.added, page3Run.again, page3Run.field,
+              /^msec = \d+$/.test(page3Run.lines[page3Run.lines.length - 1])],
+             [1, false, "50000", true]);
+        await showPage(page, 3);
+        const page4Run = await longRun("Edit7", "2147483647", "Button4", "StepState4", "Memo15", "Edit6");
+        check("page 4 at 3 hoch 2147483647: the page answers while the loop runs",
+              page4Run.during.startsWith("Rechnet"), page4Run.during);
+        same("page 4 at 3 hoch 2147483647: one result, both columns alike, the key dropped",
+             [page4Run.added, page4Run.again, page4Run.field, page4Run.lines[page4Run.lines.length - 1],
+              (await probe.lines(page, "Memo16")).slice(-1)[0]],
+             [1, false, "3", "3  hoch  2147483647 =  -1431655765", "3  hoch  2147483647 =  -1431655765"]);
+
         // The own version (Strg+Umschalt+E): the page's listing agrees with the Pascal column; an endless
         // listing runs in slices between the browser's own work, and Abbrechen ends it.
         await showPage(page, 0);
@@ -412,6 +462,9 @@ async function main() {
         await page.keyboard.up("Shift");
         await page.keyboard.up("Control");
         await waitForWidget(page, "OwnCalculate", w => w.enabled);
+        const ownWindow = (await probe.windows(page)).find(w => w.class === "OwnVersionWindow");
+        check("the own-version window at its own size, on the page",
+              ownWindow && ownSized(ownWindow), ownWindow && `${ownWindow.geometry}`);
         await clickAt(page, await probe.widget(page, "OwnCalculate"));
         const numbers = await waitForWidget(page, "OwnNumbers", w => w.text !== "");
         check("own version of page 1: Rechnen agrees with the Pascal column",
