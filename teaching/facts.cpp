@@ -239,8 +239,10 @@ bool timedOnTheModel()
 
 std::string registersOfTheModel()
 {
-    return "Im Browser kann das Programm aber keine x86-Befehle ausführen: Dort rechnet es selbst "
-           "nach, was die Assembler-Befehle mit den Registern, den Flags und dem Speicher tun.";
+    return "Im Browser kann das Programm solche x86-Befehle aber nicht ausführen. Dort spielt es "
+           "die Assembler-Befehle in einem Modell des Prozessors nach: Es rechnet selbst aus, was "
+           "sie mit den Registern, den Flags und dem Speicher tun. Die Pascal-Spalte rechnet es "
+           "mit seinem eigenen Code, der für den Browser übersetzt ist.";
 }
 
 std::string timeOfTheModel()
