@@ -38,7 +38,10 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-const widgets = page => page.evaluate(() => JSON.parse(window.tavelinLoader.module().tavelinWidgets()));
+// A reading of the widgets (tavelinWidgets) while a long run has given the browser its turn finds
+// the program's stack suspended, and emscripten then hands back a promise, not the text: such a
+// reading counts as no widgets.
+const widgets = page => page.evaluate(() => ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets())));
 const widget = async (page, name) => (await widgets(page)).find(w => w.name === name);
 
 // Opens the page; the time from the start of navigation to the first frame after the window shows.
@@ -47,7 +50,7 @@ async function open(page, address) {
     await page.waitForFunction(() => {
         const module = window.tavelinLoader && window.tavelinLoader.module();
         return module && module.tavelinWidgets &&
-            JSON.parse(module.tavelinWidgets()).some(w => w.name === "PageControl1");
+            ((r => typeof r === "string" ? JSON.parse(r) : [])(module.tavelinWidgets())).some(w => w.name === "PageControl1");
     }, {timeout: 120000, polling: 20});
     return page.evaluate(() => new Promise(done => requestAnimationFrame(() => done(performance.now()))));
 }
@@ -58,7 +61,7 @@ async function longRun(browser, address, start, box, shownBoxes) {
     const page = await browser.newPage();
     await open(page, address);
     const count = name => page.evaluate(n => {
-        const found = JSON.parse(window.tavelinLoader.module().tavelinWidgets()).find(w => w.name === n);
+        const found = ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets())).find(w => w.name === n);
         return found ? found.text.split("\n").filter(line => line !== "").length : 0;
     }, name);
     // The link's own Start runs as the window shows; the click timed is the next one.
@@ -67,7 +70,7 @@ async function longRun(browser, address, start, box, shownBoxes) {
     const clicked = await page.evaluate(() => performance.now());
     await page.mouse.click(button.x + button.width / 2, button.y + button.height / 2);
     await page.waitForFunction((n, lines) => {
-        const found = JSON.parse(window.tavelinLoader.module().tavelinWidgets()).find(w => w.name === n);
+        const found = ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets())).find(w => w.name === n);
         return found && found.text.split("\n").filter(line => line !== "").length > lines;
     }, {timeout: 600000, polling: 20}, box, before);
     const done = await page.evaluate(() => performance.now());
@@ -124,7 +127,7 @@ function timeCallbacks() {
             click[type] = performance.now() - click[type];
             if (type === "pointerup") {
                 click.armed = false;
-                const box = JSON.parse(window.tavelinLoader.module().tavelinWidgets())
+                const box = ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets()))
                     .find(w => w.name === click.box);
                 click.answered = box !== undefined && box.text !== "";
             }
@@ -147,10 +150,10 @@ async function clickAnswer(browser, address, start, box) {
     await page.evaluateOnNewDocument(timeCallbacks);
     await open(page, address);
     const text = name => page.evaluate(n => {
-        const found = JSON.parse(window.tavelinLoader.module().tavelinWidgets()).find(w => w.name === n);
+        const found = ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets())).find(w => w.name === n);
         return found ? found.text : "";
     }, name);
-    await page.waitForFunction(n => JSON.parse(window.tavelinLoader.module().tavelinWidgets())
+    await page.waitForFunction(n => ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets()))
         .some(w => w.name === n && w.text !== ""), {timeout: 60000, polling: 20}, box);
     const expected = await text(box);
     const button = await widget(page, start);
@@ -171,7 +174,7 @@ async function clickAnswer(browser, address, start, box) {
         await page.keyboard.press("a");
         await page.keyboard.up("Control");
         await page.keyboard.press("Delete");
-        await page.waitForFunction(n => JSON.parse(window.tavelinLoader.module().tavelinWidgets())
+        await page.waitForFunction(n => ((r => typeof r === "string" ? JSON.parse(r) : [])(window.tavelinLoader.module().tavelinWidgets()))
             .some(w => w.name === n && w.text === ""), {timeout: 10000, polling: 20}, box);
         // The pointer onto the button first: the hover it draws is not the click's.
         await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);

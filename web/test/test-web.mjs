@@ -140,11 +140,13 @@ const pageControls = /^(PageControl1|TabSheet[1-4]|Label[1-8]|Button[1-4]|Memo([
 // returns the time of the first frame after the window showed, from the start of navigation.
 async function load(page, address, consoleLines = [], problems = []) {
     await page.goto(address);
+    // While a run has given the browser its turn, emscripten answers the call with a promise
+    // instead of the text: that counts as not shown yet.
     try {
         await page.waitForFunction(() => {
             const module = window.tavelinLoader && window.tavelinLoader.module();
             return module && module.tavelinWidgets &&
-                JSON.parse(module.tavelinWidgets()).some(w => w.name === "PageControl1");
+                ((r => typeof r === "string" ? JSON.parse(r) : [])(module.tavelinWidgets())).some(w => w.name === "PageControl1");
         }, {timeout: 60000, polling: 50});
     } catch (error) {
         const note = await page.$eval("#status", element => element.textContent);
