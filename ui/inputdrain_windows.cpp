@@ -21,7 +21,7 @@ bool isInput(UINT message)
 }
 
 // Moving the mouse or a pointer changes nothing; the other input messages act.
-bool acts(UINT message)
+bool messageActs(UINT message)
 {
     return message != WM_MOUSEMOVE && message != WM_POINTERUPDATE && message != WM_POINTERENTER &&
            message != WM_POINTERLEAVE;
@@ -46,7 +46,7 @@ public:
             return false;
         // The tick count wraps after 49.7 days; the difference of two stamps does not.
         if (LONG(msg->time - *dropUntil_) <= 0)
-            return acts(msg->message);
+            return messageActs(msg->message);
         // Windows queues input in order: once newer input arrives, the old is through.
         dropUntil_.reset();
         return false;
