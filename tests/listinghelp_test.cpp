@@ -126,8 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ZF = 0 und SF = OF", "mit Vorzeichen", "für beide Lesarten zugleich",
                   "32768 ($8000)", "−25536"}},
         HelpCase{"LabelIsASentence", "   @1:", {"@1: Das ist eine Sprungmarke.", "nach @1"}},
-        HelpCase{
-            "AsmBlockIsTranslatedOneToOne", "asm", {"eins zu eins", "beide Spalten", "Prozessor"}},
+        // Who runs the columns differs in the browser (browsertexts_test.cpp).
+        HelpCase{"AsmBlockIsTranslatedOneToOne", "asm", {"eins zu eins", "Prozessor"}},
         HelpCase{"ShownLoopStartsAtZero",
                  "   mov [ebx + edi], cx",
                  {"Speicherbefehl", "x[EBX / 2]", "0 bis A − 1", "1 bis A"}},
