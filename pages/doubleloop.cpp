@@ -1,4 +1,5 @@
-// Page 3's click: two loops between tick readings, with nothing else on the timed stretch.
+// Page 3's click: two loops between tick readings, with nothing else on the timed stretch; where
+// the window takes turns during the loops (the browser), the clock leaves the turns out.
 #include "pages/doubleloop.h"
 
 #include <algorithm>
