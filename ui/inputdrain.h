@@ -28,9 +28,23 @@ private:
     // Whether input of this type acts: a click, a key, the wheel; moving the mouse does not.
     static bool acts(QEvent::Type type);
 
-    // Tells when each input was given and drops what came too early. One file per platform
-    // (inputdrain_linux.cpp, inputdrain_windows.cpp, inputdrain_wasm.cpp).
-    class Watch;
+    // Tells when each input was given and drops what came too early.
+    class Watch
+    {
+    public:
+        virtual ~Watch() = default;
+        // By default the input given during the run is known by its stamp when it arrives.
+        virtual void runBegins() {}
+        virtual void dropInputGivenUntilNow() = 0;
+        // Whether the event is to be dropped; none where input is dropped before it becomes an
+        // event.
+        virtual bool drops(QEvent *) { return false; }
+    };
+    // The platform's watch, one file per platform (inputdrain_linux.cpp, inputdrain_windows.cpp,
+    // inputdrain_wasm.cpp).
+    class PlatformWatch;
+    static std::unique_ptr<Watch> platformWatch();
+
     std::unique_ptr<Watch> watch_;
 };
 

@@ -1,28 +1,23 @@
 // Dropping the input given while a long run blocked the window, on Linux: X11 and Wayland stamp
 // each input event with the time it was given, and Qt's events carry that stamp.
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QInputEvent>
 #include <optional>
 
 #include "inputdrain.h"
 
-class InputDrain::Watch
+class InputDrain::PlatformWatch : public InputDrain::Watch
 {
 public:
-    Watch() { clock_.start(); }
+    PlatformWatch() { clock_.start(); }
 
-    // The input given during the run is known by its stamp when it arrives.
-    void runBegins() {}
-
-    void dropInputGivenUntilNow()
+    void dropInputGivenUntilNow() override
     {
         if (windowSystemAhead_)
             dropUntil_ = quint64(clock_.elapsed() + *windowSystemAhead_);
     }
 
-    // Whether the event is to be dropped.
-    bool drops(QEvent *event)
+    bool drops(QEvent *event) override
     {
         if (!event->isInputEvent())
             return false;
@@ -46,27 +41,7 @@ private:
     std::optional<quint64> dropUntil_;
 };
 
-InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>()) {}
-
-InputDrain::~InputDrain()
+std::unique_ptr<InputDrain::Watch> InputDrain::platformWatch()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
-}
-
-void InputDrain::runBegins()
-{
-    watch_->runBegins();
-}
-
-void InputDrain::dropInputGivenUntilNow()
-{
-    watch_->dropInputGivenUntilNow();
-}
-
-bool InputDrain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!watch_->drops(event))
-        return QObject::eventFilter(watched, event);
-    event->accept(); // an accepted ShortcutOverride keeps the key from any shortcut
-    return true;
+    return std::make_unique<PlatformWatch>();
 }

@@ -10,46 +10,26 @@
 #include "browserturn.h"
 #include "inputdrain.h"
 
-class InputDrain::Watch
+class InputDrain::PlatformWatch : public InputDrain::Watch
 {
 public:
-    void runBegins() { running_ = true; }
-    void dropInputGivenUntilNow()
+    void runBegins() override { running_ = true; }
+    void dropInputGivenUntilNow() override
     {
         // What the browser handed over in the run's last turn waits in Qt's queue: it is
         // dropped too.
         QCoreApplication::processEvents();
         running_ = false;
     }
-    bool drops(QEvent *event) const { return running_ && acts(event->type()); }
+    bool drops(QEvent *event) override { return running_ && acts(event->type()); }
 
 private:
     bool running_ = false;
 };
 
-InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>()) {}
-
-InputDrain::~InputDrain()
+std::unique_ptr<InputDrain::Watch> InputDrain::platformWatch()
 {
-    QCoreApplication::instance()->removeEventFilter(this);
-}
-
-void InputDrain::runBegins()
-{
-    watch_->runBegins();
-}
-
-void InputDrain::dropInputGivenUntilNow()
-{
-    watch_->dropInputGivenUntilNow();
-}
-
-bool InputDrain::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!watch_->drops(event))
-        return QObject::eventFilter(watched, event);
-    event->accept();
-    return true;
+    return std::make_unique<PlatformWatch>();
 }
 
 void WaitCursor::turn()

@@ -29,15 +29,14 @@ bool messageActs(UINT message)
 
 } // namespace
 
-class InputDrain::Watch : public QAbstractNativeEventFilter
+class InputDrain::PlatformWatch : public InputDrain::Watch, public QAbstractNativeEventFilter
 {
 public:
-    Watch() { QCoreApplication::instance()->installNativeEventFilter(this); }
+    PlatformWatch() { QCoreApplication::instance()->installNativeEventFilter(this); }
 
-    // The input given during the run is known by its stamp when it arrives.
-    void runBegins() {}
+    void dropInputGivenUntilNow() override { dropUntil_ = GetTickCount(); }
 
-    void dropInputGivenUntilNow() { dropUntil_ = GetTickCount(); }
+    // The messages given too early never become events: drops() keeps its default.
 
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -56,22 +55,7 @@ private:
     std::optional<DWORD> dropUntil_;
 };
 
-InputDrain::InputDrain(QObject *parent) : QObject(parent), watch_(std::make_unique<Watch>()) {}
-
-InputDrain::~InputDrain() = default;
-
-void InputDrain::runBegins()
+std::unique_ptr<InputDrain::Watch> InputDrain::platformWatch()
 {
-    watch_->runBegins();
-}
-
-void InputDrain::dropInputGivenUntilNow()
-{
-    watch_->dropInputGivenUntilNow();
-}
-
-// The messages given too early never become events.
-bool InputDrain::eventFilter(QObject *watched, QEvent *event)
-{
-    return QObject::eventFilter(watched, event);
+    return std::make_unique<PlatformWatch>();
 }
