@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ownversion/textfile.h"
+#include "pages/pages.h"
 
 namespace tavelin::pageLink
 {
@@ -335,16 +336,21 @@ Request read(std::string_view query, std::span<const int> fieldCount)
     }
 
     const std::optional<std::string_view> &page = given[0];
-    if (!page) {
+    if (!page || page->empty()) {
         if (std::any_of(given.begin(), given.end(), [](const auto &g) { return g.has_value(); }))
             request.notes.push_back("Der Link nennt keine Seite (zum Beispiel „seite=2“ für "
                                     "Seite 2); er wird nicht verwendet.");
         return request;
     }
     if (page->size() != 1 || (*page)[0] < '1' || (*page)[0] > char('0' + fieldCount.size())) {
-        request.notes.push_back(
-            "Eine Seite " + quoted(*page) + " gibt es nicht: Die Seiten sind 1 bis " +
-            std::to_string(fieldCount.size()) + ". Der Link wird nicht verwendet.");
+        std::string pages;
+        for (std::size_t number = 1; number <= fieldCount.size(); ++number) {
+            if (number > 1)
+                pages += number == fieldCount.size() ? " und " : ", ";
+            pages += std::to_string(number);
+        }
+        request.notes.push_back("Eine Seite " + quoted(*page) + " gibt es nicht: Die Seiten sind " +
+                                pages + ". Der Link wird nicht verwendet.");
         return request;
     }
     request.page = (*page)[0] - '0';
@@ -364,9 +370,11 @@ Request read(std::string_view query, std::span<const int> fieldCount)
         }
         const std::optional<std::string> text = percentDecoded(*value);
         if (!text || !typeable(*text)) {
-            request.notes.push_back("Die Angabe " + quoted(name) +
-                                    " ist kein Text, den man eintippen kann; sie wird "
-                                    "übergangen, das Eingabefeld bleibt, wie es war.");
+            request.notes.push_back(
+                "Die Angabe " + quoted(name) +
+                " ist im Link falsch geschrieben (nach einem „%“ müssen zwei Hexadezimalziffern "
+                "stehen) oder enthält Zeichen, die man nicht eintippen kann; sie wird übergangen, "
+                "das Eingabefeld bleibt, wie es war.");
         } else if (textFile::fromUtf8(*text)->size() > longestFieldText) { // characters, not bytes
             request.notes.push_back("Die Angabe " + quoted(name) + " ist länger als " +
                                     std::to_string(longestFieldText) +
@@ -409,6 +417,23 @@ Request read(std::string_view query, std::span<const int> fieldCount)
                                     "; sie wird nicht geöffnet.");
     }
     return request;
+}
+
+std::vector<int> fieldCounts()
+{
+    std::vector<int> counts;
+    for (const pages::Page &page : pages::all())
+        counts.push_back(int(page.fields.size()));
+    return counts;
+}
+
+std::vector<std::string> leftOut(std::string_view link)
+{
+    const std::size_t query = link.find('?');
+    const std::vector<int> counts = fieldCounts();
+    return read(query == std::string_view::npos ? std::string_view() : link.substr(query + 1),
+                counts)
+        .notes;
 }
 
 std::string make(std::string_view base, int page, std::span<const std::string> fieldTexts,

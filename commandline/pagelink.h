@@ -36,6 +36,13 @@ struct Request {
 // many fields each page has, pages 1 to 4 in order.
 Request read(std::string_view query, std::span<const int> fieldCount);
 
+// How many fields each of the program's pages has, pages 1 to 4: `read`'s `fieldCount` for them.
+std::vector<int> fieldCounts();
+
+// What the program would leave out of `link` (an address with its query) when it is opened:
+// `read`'s notes for the program's pages; none for a link that opens whole.
+std::vector<std::string> leftOut(std::string_view link);
+
 // The link to `page` with `fieldTexts` in its fields and, when given, the own version `text`:
 // `base` (the page's address without a query) followed by the query that `read` takes back.
 std::string make(std::string_view base, int page, std::span<const std::string> fieldTexts,

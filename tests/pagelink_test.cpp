@@ -16,14 +16,6 @@ namespace
 
 using Texts = std::vector<std::optional<std::string>>;
 
-std::vector<int> fieldCounts()
-{
-    std::vector<int> counts;
-    for (const pages::Page &page : pages::all())
-        counts.push_back(int(page.fields.size()));
-    return counts;
-}
-
 Request readLink(std::string_view query)
 {
     const std::vector<int> counts = fieldCounts();
@@ -82,6 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"PageInWords", "seite=zwei", 0, {}, {"Seite „zwei“ gibt es nicht"}},
                       Case{"PageTwoDigits", "seite=12", 0, {}, {"Seite „12“ gibt es nicht"}},
                       Case{"NoPage", "a=3&b=4", 0, {}, {"nennt keine Seite"}},
+
+                      Case{"EmptyPage", "seite=&a=3", 0, {}, {"nennt keine Seite"}},
+                      Case{"PagesNamed", "seite=7", 0, {}, {"Die Seiten sind 1, 2, 3 und 4."}},
                       Case{"UnknownNames",
                            "seite=1&c=3&Seite=2",
                            1,
@@ -116,17 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
                            "seite=2&a=%zz&b=%4",
                            2,
                            {std::nullopt, std::nullopt},
-                           {"Die Angabe „a“ ist kein Text", "Die Angabe „b“ ist kein Text"}},
+                           {"Die Angabe „a“ ist im Link falsch geschrieben",
+                            "Die Angabe „b“ ist im Link falsch geschrieben"}},
                       Case{"LineBreakInField",
                            "seite=1&a=1%0A2",
                            1,
                            {std::nullopt, std::nullopt},
-                           {"Die Angabe „a“ ist kein Text"}},
+                           {"Die Angabe „a“ ist im Link falsch geschrieben"}},
                       Case{"NoUtf8",
                            "seite=1&a=%C3&b=%C0%80",
                            1,
                            {std::nullopt, std::nullopt},
-                           {"Die Angabe „a“ ist kein Text", "Die Angabe „b“ ist kein Text"}},
+                           {"Die Angabe „a“ ist im Link falsch geschrieben",
+                            "Die Angabe „b“ ist im Link falsch geschrieben"}},
                       Case{"TooLong", longQuery, 0, {}, {"mehr als 8192 Zeichen"}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -260,6 +257,24 @@ INSTANTIATE_TEST_SUITE_P(
              "; Schleife zählt rückwärts: ecx = 10 … 1\nmov ecx, expon\n@1:\nimul eax, basis\n"
              "loop @1\n"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// What the program would leave out of a link made from what is on screen: a field longer than a
+// link's field may be, an own version larger than a file may be; nothing of a link that fits.
+TEST(MadeLinks, SayWhatOpeningThemWouldLeaveOut)
+{
+    const std::string base = "https://schule.example/tavelin/index.html";
+    EXPECT_EQ(leftOut(make(base, 1, std::vector<std::string>{"300", "300"})),
+              std::vector<std::string>{});
+    const std::vector<std::string> longField = leftOut(
+        make(base, 1, std::vector<std::string>{std::string(longestFieldText + 1, '1'), "3"}));
+    ASSERT_EQ(longField.size(), 1u);
+    EXPECT_NE(longField[0].find("„a“ ist länger als 32 Zeichen"), std::string::npos)
+        << longField[0];
+    const std::vector<std::string> largeText = leftOut(
+        make(base, 2, std::vector<std::string>{"1", "1"}, std::string(longestText + 1, ';')));
+    ASSERT_EQ(largeText.size(), 1u) << ::testing::PrintToString(largeText);
+    EXPECT_NE(largeText[0].find("eigene Fassung"), std::string::npos) << largeText[0];
+}
 
 // What a link carries: a learner's version grows from a page's listing by copies of its lines.
 // Packed and in Base64, it is shorter than the text itself.

@@ -193,7 +193,13 @@ void TForm1::openWorksheet(const tavelin::pages::Page &page)
     dialog->setOnSaved([panel](const QString &path) {
 #if defined(Q_OS_WASM)
         // The browser puts a download where it puts downloads: only its name is known here.
-        panel->tell(QString::fromUtf8("Das Arbeitsblatt wird als „%1“ heruntergeladen.").arg(path));
+        // Printing downloads the PDF too: the browser's PDF viewer prints it.
+        QString note = QString::fromUtf8("Der Browser lädt das Arbeitsblatt als „%1“ herunter oder "
+                                         "fragt, wohin er es speichern soll.")
+                           .arg(path);
+        if (path.endsWith(QStringLiteral(".pdf")))
+            note += QString::fromUtf8(" Drucken kann man es dann aus dem PDF-Betrachter.");
+        panel->tell(note);
 #else
         const QFileInfo file(path);
         panel->tell(qtext(texts::savedNote)
@@ -326,23 +332,11 @@ void TForm1::addKeys(Zoom *zoom)
 
 // A link, done as a pupil would do it: the page shown, the texts typed into its fields, Start
 // pressed, the own version opened; and the link to a page as it stands.
-namespace
-{
-
-// How many fields each page has, in the order of the tabs: what a link may fill.
-std::vector<int> fieldCounts()
-{
-    std::vector<int> counts;
-    for (const tavelin::pages::Page &page : tavelin::pages::all())
-        counts.push_back(int(page.fields.size()));
-    return counts;
-}
-
-} // namespace
 
 void TForm1::openLink(std::string_view query)
 {
-    const tavelin::pageLink::Request request = tavelin::pageLink::read(query, fieldCounts());
+    const tavelin::pageLink::Request request =
+        tavelin::pageLink::read(query, tavelin::pageLink::fieldCounts());
     OwnVersionWindow *ownVersion = nullptr;
     if (request.page != 0) {
         const tavelin::pages::Page &page = tavelin::pages::all()[std::size_t(request.page - 1)];

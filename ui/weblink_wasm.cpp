@@ -41,6 +41,17 @@ QString copy(const std::string &link)
                                  "„Speichern …“ legt die eigene Fassung als Datei ab.")
             .arg(query)
             .arg(tavelin::pageLink::longestQuery);
+    // Nor one of which opening would leave something out: a field longer than a link's field may
+    // be, an own version larger than a file may be.
+    const std::vector<std::string> leftOut = tavelin::pageLink::leftOut(link);
+    if (!leftOut.empty()) {
+        QStringList notes;
+        for (const std::string &note : leftOut)
+            notes << QString::fromStdString(note);
+        return QString::fromUtf8("Der Link wurde nicht kopiert, denn geöffnet liefe er nicht "
+                                 "vollständig: %1")
+            .arg(notes.join(QLatin1Char(' ')));
+    }
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
     return QString::fromUtf8("Der Link ist kopiert (%1 Zeichen); einfügen mit Strg+V, am Mac "
                              "mit ⌘V.")

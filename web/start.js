@@ -104,7 +104,8 @@
                 fail("Das Programm konnte nicht geladen werden" + said + ".");
             else
                 fail("Das Programm ist abgestürzt" + said + ". Lädt man die Seite neu, startet es "
-                     + "wieder; was im Programm gespeichert war, ist dann weg.");
+                     + "wieder; was nur im Programm stand (Eingaben, eine nicht gespeicherte "
+                     + "eigene Fassung), ist dann weg.");
         },
         showCanvas: function () {
             if (shown)

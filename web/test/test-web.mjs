@@ -351,7 +351,8 @@ async function main() {
               pdf.name);
         const downloadNote = (await probe.widget(page, "StepState4")).text;
         check("the panel names the worksheet's download",
-              downloadNote === "Das Arbeitsblatt wird als „" + pdf.name + "“ heruntergeladen.",
+              downloadNote === "Der Browser lädt das Arbeitsblatt als „" + pdf.name + "“ herunter oder "
+              + "fragt, wohin er es speichern soll. Drucken kann man es dann aus dem PDF-Betrachter.",
               downloadNote);
         // Closed, the dialog gives the keys back to the window: F10 steps, Strg+P opens it again.
         await keys(page, "Shift", "F10");
@@ -378,6 +379,16 @@ async function main() {
              await Promise.all(boxes.map(async name => (await probe.widget(linked, name)).text)),
              await Promise.all(boxes.map(async name => (await probe.widget(page, name)).text)));
         await linked.close();
+        // A field longer than a link's field may be: opened, the link would lose it, so it is
+        // not copied, and the panel says why.
+        await typeInto(page, "Edit7", "1".repeat(33));
+        await clickAt(page, await probe.widget(page, "LinkButton4"));
+        const refused = (await probe.widget(page, "StepState4")).text;
+        same("page 4: a link that would lose a field is not copied",
+             [refused.startsWith("Der Link wurde nicht kopiert"), refused.includes("„b“ ist länger als 32 Zeichen"),
+              await clipboard(page)],
+             [true, true, pageLink]);
+        await typeInto(page, "Edit7", "4");
 
         // A link written by hand, with numbers, and one with faults.
         const typedLink = await openLink(browser, url + "index.html?seite=2&a=40000&b=5", problems);
