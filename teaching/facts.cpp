@@ -240,21 +240,20 @@ bool timedOnTheModel()
 std::string registersOfTheModel()
 {
     return "Im Browser kann das Programm diese Maschinenbefehle aber nicht vom Prozessor ausführen "
-           "lassen. Dort spielt es "
-           "die Assembler-Befehle in einem Modell des Prozessors nach: Es rechnet selbst aus, was "
-           "sie mit den Registern, den Flags und dem Speicher tun. Die Pascal-Spalte rechnet es "
-           "mit seinem eigenen Code, der für den Browser übersetzt ist.";
+           "lassen. Dort spielt es die Assembler-Befehle in einem Modell des Prozessors nach: Es "
+           "rechnet selbst aus, was sie mit den Registern, den Flags und dem Speicher tun. Die "
+           "Werte der Pascal-Spalte berechnet es mit seinem eigenen Code, der für den Browser "
+           "übersetzt ist.";
 }
 
 std::string timeOfTheModel()
 {
     return "Im Browser kann das Programm keine x86-Befehle vom Prozessor ausführen lassen. Für die "
-           "Zeit der "
-           "Assembler-Spalte läuft darum ein Ersatzprogramm in WebAssembly: Es schreibt dieselben "
-           "Zahlen in derselben Reihenfolge an dieselben Stellen von Array x wie die gemessene "
-           "Doppel-Schleife, jede 32-Bit-Zahl aber in zwei Hälften zu 16 Bit. Diese Zeit sagt "
-           "nichts darüber, wie "
-           "schnell der Prozessor die Assembler-Befehle selbst ausführt.";
+           "Zeitmessung der Assembler-Spalte läuft darum ein Ersatzprogramm in WebAssembly: Es "
+           "schreibt dieselben Zahlen in derselben Reihenfolge an dieselben Stellen von Array x "
+           "wie die gemessene Doppel-Schleife, jede 32-Bit-Zahl aber in zwei Hälften zu 16 Bit. "
+           "Diese Zeit sagt nichts darüber, wie schnell der Prozessor die Assembler-Befehle selbst "
+           "ausführt.";
 }
 
 std::string shownLoopOnly()

@@ -198,7 +198,7 @@ void TForm1::openWorksheet(const tavelin::pages::Page &page)
                                          "fragt, wohin er es speichern soll.")
                            .arg(path);
         if (path.endsWith(QStringLiteral(".pdf")))
-            note += QString::fromUtf8(" Drucken kann man es dann aus dem PDF-Betrachter.");
+            note += QString::fromUtf8(" Drucken kann man es dann mit einem PDF-Betrachter.");
         panel->tell(note);
 #else
         const QFileInfo file(path);

@@ -48,9 +48,10 @@ QString copy(const std::string &link)
         QStringList notes;
         for (const std::string &note : leftOut)
             notes << QString::fromStdString(note);
-        return QString::fromUtf8("Der Link wurde nicht kopiert, denn geöffnet liefe er nicht "
-                                 "vollständig: %1")
-            .arg(notes.join(QLatin1Char(' ')));
+        return QString::fromUtf8("Der Link wurde nicht kopiert, denn beim Öffnen würde nicht "
+                                 "alles übernommen. %1 dann: %2")
+            .arg(QString::fromUtf8(notes.size() == 1 ? "Die Meldung wäre" : "Die Meldungen wären"),
+                 notes.join(QLatin1Char(' ')));
     }
     QGuiApplication::clipboard()->setText(QString::fromStdString(link));
     return QString::fromUtf8("Der Link ist kopiert (%1 Zeichen); einfügen mit Strg+V, am Mac "

@@ -7,15 +7,10 @@
 
 #include <QObject>
 
-class QWidget;
-
 class WindowPlace : public QObject
 {
 public:
     using QObject::QObject;
-
-    // Centres the window as described above.
-    static void centre(QWidget *window);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -6,7 +6,10 @@
 #include <QScreen>
 #include <QWidget>
 
-void WindowPlace::centre(QWidget *window)
+namespace
+{
+
+void centre(QWidget *window)
 {
     const QRect page = window->screen()->availableGeometry();
     const QWidget *owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
@@ -17,6 +20,8 @@ void WindowPlace::centre(QWidget *window)
     placed.moveTop(std::max(placed.top(), page.top()));
     window->move(placed.topLeft());
 }
+
+} // namespace
 
 bool WindowPlace::eventFilter(QObject *watched, QEvent *event)
 {

@@ -105,7 +105,7 @@
             else
                 fail("Das Programm ist abgestürzt" + said + ". Lädt man die Seite neu, startet es "
                      + "wieder; was nur im Programm stand (Eingaben, eine nicht gespeicherte "
-                     + "eigene Fassung), ist dann weg.");
+                     + "eigene Fassung), ist verloren.");
         },
         showCanvas: function () {
             if (shown)

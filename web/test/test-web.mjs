@@ -352,7 +352,7 @@ async function main() {
         const downloadNote = (await probe.widget(page, "StepState4")).text;
         check("the panel names the worksheet's download",
               downloadNote === "Der Browser lädt das Arbeitsblatt als „" + pdf.name + "“ herunter oder "
-              + "fragt, wohin er es speichern soll. Drucken kann man es dann aus dem PDF-Betrachter.",
+              + "fragt, wohin er es speichern soll. Drucken kann man es dann mit einem PDF-Betrachter.",
               downloadNote);
         // Closed, the dialog gives the keys back to the window: F10 steps, Strg+P opens it again.
         await keys(page, "Shift", "F10");
@@ -412,7 +412,7 @@ async function main() {
         await keys(badLink, "F10");
         const modelNote = (await probe.widget(badLink, "StepNote3")).text;
         check("page 3 says its register-level time is the model's",
-              modelNote.includes("Für die Zeit der Assembler-Spalte läuft darum ein "
+              modelNote.includes("Für die Zeitmessung der Assembler-Spalte läuft darum ein "
                                  + "Ersatzprogramm in WebAssembly"), modelNote);
         await badLink.close();
         await page.bringToFront();
